@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shared set-up of ./run.sh and ./test.sh: installs missing Debian packages, configures and builds.
+# Quick when nothing changed: the package check is one dpkg query and the build is incremental.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${QM_BUILD_DIR:-$root/build}
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libicu-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-cjk
+  libcurl4-openssl-dev libsqlite3-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
+  librsvg2-bin
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libfuzzer-14-dev libclang-rt-14-dev
+  xvfb xauth xdotool
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}")
+[ "${QM_CI:-0}" = 1 ] && cmake_args+=(-DQM_WERROR=ON)
+[ "${QM_SANITIZE:-0}" = 1 ] && cmake_args+=(-DQM_SANITIZE=ON)
+if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ]; then
+  cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >/dev/null
+fi
+cmake --build "$build_dir" -- -k 0 | grep -v '^\[' || true
+cmake --build "$build_dir" | tail -n 1

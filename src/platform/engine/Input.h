@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Geometry.h"
+
+namespace qm {
+
+// Input as the backends deliver it to the engine. Positions are canvas units with the origin at
+// the bottom left (y up); one pointer stream only (a touch is not also reported as a mouse).
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int64_t pointer_id = 0;
+    Vec2 position;
+};
+
+// Text typed or committed by the IME, and composition text still being edited.
+struct TextEvent {
+    enum class Kind { Commit, Composition, Backspace, Submit };
+    Kind kind = Kind::Commit;
+    std::string text;
+};
+
+enum class Key { Enter, Space, Escape, Left, Right, Up, Down, Backspace };
+
+struct KeyEvent {
+    Key key = Key::Enter;
+};
+
+}
