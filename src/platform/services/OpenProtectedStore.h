@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/services/DataFolder.h"
+#include "platform/services/PreferenceStore.h"
+
+namespace qm {
+
+enum class ProtectedStoreBackend { Automatic, FileOnly };
+
+// The Secret Service when one answers within `probe_timeout`, else the encrypted file store in
+// the data folder ("secrets.dat", key in "secrets.key"). Secrets left in the file store by a run
+// without a Secret Service are moved into it once it answers.
+std::unique_ptr<ProtectedStore> openProtectedStore(DataFolder const& folder,
+    ProtectedStoreBackend backend = ProtectedStoreBackend::Automatic,
+    std::chrono::milliseconds probe_timeout = std::chrono::milliseconds(500));
+
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Texture.h"
+
+namespace qm {
+
+class MainThreadQueue;
+
+enum class WebStatus {
+    Ok,
+    BadUrl,        // not an http, https or file address
+    NetworkError,  // no connection, name not resolved, file missing, TLS failure
+    Timeout,
+    HttpError,     // the server answered with a status of 400 or more; body holds its answer
+    TooLarge,      // the answer is longer than the request allowed
+    BadContent,    // a worker step refused the body (a picture that does not decode)
+    Canceled,      // the client was destroyed before the answer came
+};
+
+struct WebResponse {
+    WebStatus status = WebStatus::NetworkError;
+    long http_code = 0;
+    std::string message;  // what went wrong, for the log; empty on success
+    std::string body;
+    TexturePtr texture;   // set by a worker step that decodes pictures
+
+    bool ok() const { return status == WebStatus::Ok; }
+};
+
+// Asynchronous GET requests through one worker thread. Each request is limited in time and in
+// size; errors come back as a status and a message, never as an exception. The completion is
+// handed to the main thread through the queue and runs there when the queue is drained.
+class WebClient {
+public:
+    using Completion = std::function<void(WebResponse)>;
+    // Runs on the worker thread after a successful transfer, before the hand-over: turns the
+    // body into something else (a decoded picture) or sets a failing status.
+    using WorkerStep = std::function<void(WebResponse&)>;
+
+    explicit WebClient(MainThreadQueue& main_thread);
+    // Ends every request still running; their completions are posted with Canceled.
+    ~WebClient();
+    WebClient(WebClient const&) = delete;
+    WebClient& operator=(WebClient const&) = delete;
+
+    void get(std::string url, std::chrono::milliseconds timeout, size_t max_bytes, Completion done,
+        WorkerStep on_worker = {});
+
+    // Requests whose completion has not been posted yet.
+    size_t pending() const;
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
+}
