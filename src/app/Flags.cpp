@@ -1,0 +1,175 @@
+#include "app/Flags.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+using Setter = std::function<std::optional<std::string>(Options&, std::string_view)>;
+
+struct Flag {
+    std::string_view name;
+    std::string_view value_name;   // empty: a switch without a value
+    std::string_view help;
+    Setter set;
+};
+
+Setter text(std::string Options::*member)
+{
+    return [member](Options& o, std::string_view v) -> std::optional<std::string> {
+        if (v.empty())
+            return "needs a non-empty value";
+        o.*member = std::string(v);
+        return std::nullopt;
+    };
+}
+
+Setter toggle(bool Options::*member)
+{
+    return [member](Options& o, std::string_view) -> std::optional<std::string> {
+        o.*member = true;
+        return std::nullopt;
+    };
+}
+
+std::optional<long> positive(std::string_view v, long most)
+{
+    long value = 0;
+    auto const [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (error != std::errc{} || end != v.data() + v.size() || value < 1 || value > most)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<Flag> const& flags()
+{
+    static std::vector<Flag> const table = [] {
+        std::vector<Flag> t{
+            {"--assets", "DIR", "content and layouts (default: the source tree's assets)",
+             text(&Options::assets_dir)},
+            {"--resources", "DIR", "built pictures and books (default: the build's resources)",
+             text(&Options::resources_dir)},
+            {"--scene", "FILE", "a scene or layout below the assets to show instead of the game",
+             text(&Options::scene)},
+            {"--headless", "", "run without a window (no display needed)", toggle(&Options::headless)},
+            {"--frames", "N", "run N frames, then exit",
+             [](Options& o, std::string_view v) -> std::optional<std::string> {
+                 o.frames = positive(v, 100'000'000);
+                 if (!o.frames)
+                     return "needs a whole number from 1";
+                 return std::nullopt;
+             }},
+            {"--exit-after-first-frame", "", "exit once the first frame is presented",
+             toggle(&Options::exit_after_first_frame)},
+            {"--screenshot", "PATH", "write the last frame as PNG at exit", text(&Options::screenshot)},
+            {"--dump-tree", "PATH", "write the object tree as text at exit", text(&Options::dump_tree)},
+            {"--script", "PATH", "play the steps of a script, then exit", text(&Options::script)},
+            {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
+             text(&Options::settings_file)},
+            {"--database-token-file", "FILE", "read the database token from this file",
+             text(&Options::database_token_file)},
+            {"--window", "WxH", "window size in pixels (default: fits the screen)",
+             [](Options& o, std::string_view v) -> std::optional<std::string> {
+                 size_t const x = v.find('x');
+                 std::optional<long> const w = x == std::string_view::npos ? std::nullopt : positive(v.substr(0, x), 16384);
+                 std::optional<long> const h = x == std::string_view::npos ? std::nullopt : positive(v.substr(x + 1), 16384);
+                 if (!w || !h)
+                     return "needs WIDTHxHEIGHT, for example 375x667";
+                 o.window_width = static_cast<int>(*w);
+                 o.window_height = static_cast<int>(*h);
+                 return std::nullopt;
+             }},
+        };
+        for (SettingField const& field : settingFields()) {
+            if (field.flag.empty())
+                continue;
+            auto member = field.layer;
+            t.push_back({field.flag, field.web_address ? "URL" : "VALUE",
+                         field.key == "data_dir" ? "player data folder (a separate profile)"
+                         : field.key == "font"   ? "font family or font file"
+                                                 : "installation setting (see the settings file)",
+                         [member](Options& o, std::string_view v) -> std::optional<std::string> {
+                             o.settings.*member = std::string(v);
+                             return std::nullopt;
+                         }});
+        }
+        t.push_back({"--help", "", "show this help", toggle(&Options::help)});
+        return t;
+    }();
+    return table;
+}
+
+}
+
+std::variant<Options, FlagError> parseFlags(std::span<char const* const> args)
+{
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inline_value;
+        if (size_t const equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+            inline_value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        auto const& table = flags();
+        auto const flag = std::find_if(table.begin(), table.end(), [&](Flag const& f) { return f.name == arg; });
+        if (flag == table.end()) {
+            if (arg.starts_with("-"))
+                return FlagError{"unknown flag " + std::string(arg) + " (see --help)"};
+            return FlagError{"unexpected argument \"" + std::string(arg) + "\" (see --help)"};
+        }
+        std::string_view value;
+        if (flag->value_name.empty()) {
+            if (inline_value)
+                return FlagError{std::string(arg) + " takes no value"};
+        } else if (inline_value) {
+            value = *inline_value;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return FlagError{std::string(arg) + " needs a value: " + std::string(arg) + " " +
+                             std::string(flag->value_name)};
+        }
+        if (std::optional<std::string> problem = flag->set(options, value))
+            return FlagError{std::string(arg) + " " + *problem + " (got \"" + std::string(value) + "\")"};
+    }
+    int const endings = (options.frames ? 1 : 0) + (options.exit_after_first_frame ? 1 : 0) +
+                        (options.script.empty() ? 0 : 1);
+    if (endings > 1)
+        return FlagError{"--frames, --exit-after-first-frame and --script each end the run: give one"};
+    return options;
+}
+
+std::string helpText()
+{
+    std::string out = "Usage: quillmere [flags]\n\n"
+                      "Opens the game in a window. Flags:\n";
+    for (Flag const& flag : flags()) {
+        std::string left = "  " + std::string(flag.name);
+        if (!flag.value_name.empty())
+            left += " " + std::string(flag.value_name);
+        if (left.size() < 32)
+            left.resize(32, ' ');
+        else
+            left += "\n" + std::string(32, ' ');
+        out += left + std::string(flag.help) + "\n";
+    }
+    out += "\nScript steps, one a line (\"#\" starts a comment):\n"
+           "  wait N                 run N frames\n"
+           "  tap OBJECT/PATH        tap the object at that path\n"
+           "  type OBJECT/PATH text  type text into the input field at that path\n"
+           "  flick left|right|up|down\n"
+           "  screenshot FILE        write the current frame as PNG\n"
+           "  dump FILE              write the object tree as text\n"
+           "\nSettings come from the settings file, then the environment (QM_DATA_DIR, QM_FONT,\n"
+           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT, QM_ANALYTICS_ENDPOINT),\n"
+           "then the flags. With no database address the game runs offline.\n"
+           "\nExit status: 0 done, 1 failed (a script step, a screenshot), 2 bad flags or settings.\n";
+    return out;
+}
+
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// One source of installation settings: the settings file, the environment or the flags.
+// A value that is not set leaves the one from the source before it.
+struct SettingsLayer {
+    std::optional<std::string> data_dir;
+    std::optional<std::string> font;
+    std::optional<std::string> database_url;
+    std::optional<std::string> database_token;
+    std::optional<std::string> clock_host;
+    std::optional<std::string> site_root;
+    std::optional<std::string> analytics_endpoint;
+};
+
+// The settings of this installation. An empty address means the service is not used: with
+// none given the game runs offline on its embedded defaults.
+struct InstallSettings {
+    std::string data_dir;          // empty: the usual per-user folder
+    std::string font = "Noto Sans CJK JP";
+    std::string database_url;
+    std::string database_token;    // a secret: never logged
+    std::string clock_host;
+    std::string site_root;
+    std::string analytics_endpoint;
+
+    void apply(SettingsLayer const& layer);
+    bool online() const { return !database_url.empty(); }
+};
+
+// Each setting's name in the file, the environment and on the command line. The database token
+// has no flag of its own: a command line can be read by every user of the machine, so the flag
+// names a file holding it (--database-token-file).
+struct SettingField {
+    std::string_view key;
+    char const* env;
+    std::string_view flag;
+    std::optional<std::string> SettingsLayer::*layer;
+    std::string InstallSettings::*value;
+    bool web_address;
+};
+std::span<SettingField const> settingFields();
+
+struct SettingsError {
+    std::string message;
+};
+
+// The settings file: "key = value" lines, "#" starts a comment line, blanks around key and
+// value are dropped. Keys are those of SettingsLayer. An unknown key or a line without "="
+// is an error naming the file and line.
+std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::string_view file_name,
+                                               SettingsError& error);
+std::optional<SettingsLayer> readSettingsFile(std::filesystem::path const& file, SettingsError& error);
+
+// QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT,
+// QM_ANALYTICS_ENDPOINT.
+using Environment = std::function<std::optional<std::string>(char const* name)>;
+SettingsLayer settingsFromEnvironment(Environment const& env);
+Environment processEnvironment();
+
+// $XDG_CONFIG_HOME/Quillmere/settings.conf, else ~/.config/Quillmere/settings.conf.
+std::optional<std::filesystem::path> defaultSettingsFile(Environment const& env);
+
+// Checks the values: addresses must be http or https, nothing may hold control characters.
+std::optional<SettingsError> validate(InstallSettings const& settings);
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qm {
+
+enum class FlickDirection { Left, Right, Up, Down };
+
+// One line of a play script.
+struct ScriptStep {
+    enum class Kind { Wait, Tap, Type, Flick, Screenshot, Dump };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    long frames = 0;               // Wait
+    std::string target;            // Tap, Type: object path; Screenshot, Dump: file
+    std::string text;              // Type
+    FlickDirection direction = FlickDirection::Left;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// Steps, one a line; blank lines and lines starting with "#" are skipped.
+std::variant<std::vector<ScriptStep>, ScriptError> parseScript(std::string_view text);
+
+// What a script drives: the running game, in the window or headless. Each call returns an
+// error message when the step cannot be done.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual std::optional<std::string> runFrames(long frames) = 0;
+    virtual std::optional<std::string> tap(std::string const& path) = 0;
+    virtual std::optional<std::string> type(std::string const& path, std::string const& text) = 0;
+    virtual std::optional<std::string> flick(FlickDirection direction) = 0;
+    virtual std::optional<std::string> screenshot(std::string const& file) = 0;
+    virtual std::optional<std::string> dump(std::string const& file) = 0;
+};
+
+// Runs the steps in order and stops at the first that fails.
+std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host);
+
+}

@@ -1,0 +1,103 @@
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST(Script, ParsesEveryStep)
+{
+    auto result = parseScript("# open the shop\n"
+                              "wait 30\n"
+                              "\n"
+                              "tap Canvas/U1/Bg/ShopButton\r\n"
+                              "type U7/Mail/Input  yuzu@example.jp and more \n"
+                              "flick left\n"
+                              "flick down\n"
+                              "screenshot shots/shop.png\n"
+                              "dump tree.txt\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptStep>>(result))
+        << std::get<ScriptError>(result).message;
+    auto const& steps = std::get<std::vector<ScriptStep>>(result);
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
+    EXPECT_EQ(steps[0].frames, 30);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Tap);
+    EXPECT_EQ(steps[1].target, "Canvas/U1/Bg/ShopButton");
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Type);
+    EXPECT_EQ(steps[2].target, "U7/Mail/Input");
+    EXPECT_EQ(steps[2].text, "yuzu@example.jp and more");
+    EXPECT_EQ(steps[3].direction, FlickDirection::Left);
+    EXPECT_EQ(steps[4].direction, FlickDirection::Down);
+    EXPECT_EQ(steps[5].kind, ScriptStep::Kind::Screenshot);
+    EXPECT_EQ(steps[5].target, "shots/shop.png");
+    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Dump);
+    EXPECT_EQ(steps[6].line, 9);
+}
+
+TEST(Script, BadLinesGiveTheirNumber)
+{
+    struct Case {
+        char const* text;
+        int line;
+        char const* message;
+    };
+    Case const cases[] = {
+        {"wait 1\nwiat 2\n", 2, "unknown step \"wiat\""},
+        {"wait\n", 1, "wait needs a number of frames"},
+        {"wait ten\n", 1, "wait needs a number of frames from 0, not \"ten\""},
+        {"wait -1\n", 1, "wait needs a number of frames from 0, not \"-1\""},
+        {"tap\n", 1, "tap needs an object path"},
+        {"tap A/B C\n", 1, "tap needs an object path"},
+        {"# c\nflick sideways\n", 2, "flick needs left, right, up or down, not \"sideways\""},
+        {"type\n", 1, "type needs an object path and the text"},
+        {"screenshot\n", 1, "screenshot needs a file name"},
+    };
+    for (Case const& c : cases) {
+        auto result = parseScript(c.text);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << c.text;
+        EXPECT_EQ(std::get<ScriptError>(result).line, c.line) << c.text;
+        EXPECT_EQ(std::get<ScriptError>(result).message, c.message);
+    }
+}
+
+class RecordingHost final : public ScriptHost {
+public:
+    std::optional<std::string> runFrames(long frames) override
+    {
+        log.push_back("frames " + std::to_string(frames));
+        return std::nullopt;
+    }
+    std::optional<std::string> tap(std::string const& path) override
+    {
+        log.push_back("tap " + path);
+        if (path == "Missing")
+            return "no object at Missing";
+        return std::nullopt;
+    }
+    std::optional<std::string> type(std::string const& path, std::string const& text) override
+    {
+        log.push_back("type " + path + " " + text);
+        return std::nullopt;
+    }
+    std::optional<std::string> flick(FlickDirection) override { return std::nullopt; }
+    std::optional<std::string> screenshot(std::string const&) override { return std::nullopt; }
+    std::optional<std::string> dump(std::string const&) override { return std::nullopt; }
+
+    std::vector<std::string> log;
+};
+
+TEST(Script, StopsAtTheFirstStepThatCannotBeDone)
+{
+    auto steps = std::get<std::vector<ScriptStep>>(parseScript("wait 2\ntap A\n\ntap Missing\ntype F x\n"));
+    RecordingHost host;
+    auto error = runScript(steps, host);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 4);
+    EXPECT_EQ(error->message, "no object at Missing");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"frames 2", "tap A", "tap Missing"}));
+}
+
+}
+}
