@@ -33,6 +33,7 @@ private:
     bool open();
     bool loadKey(bool secrets_exist);
     bool write(PreferenceMap const& values);
+    bool replace(PreferenceMap next);
 
     std::filesystem::path secrets_file_;
     std::filesystem::path key_file_;

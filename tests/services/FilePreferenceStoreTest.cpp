@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "platform/services/FilePreferenceStore.h"
+
+namespace qm {
+namespace {
+
+using ::testing::HasSubstr;
+
+class FilePreferenceStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path file() const { return folder / "pref.dat"; }
+    std::vector<std::filesystem::path> asideFiles() const
+    {
+        std::vector<std::filesystem::path> found;
+        for (auto const& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with("pref.dat.damaged-"))
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    test::TempFolder folder;
+    test::LogCapture log;
+};
+
+TEST_F(FilePreferenceStoreTest, FlushedChangesComeBackAfterReopening)
+{
+    {
+        FilePreferenceStore store(file());
+        EXPECT_FALSE(store.has("gengo"));
+        store.set("gengo", "1");
+        store.set("mail", "a@example.com");
+        store.set("gone", "x");
+        store.erase("gone");
+        ASSERT_TRUE(store.flush());
+        store.set("unflushed", "lost");
+    }
+    FilePreferenceStore reopened(file());
+    EXPECT_EQ(reopened.get("gengo"), "1");
+    EXPECT_EQ(reopened.get("mail"), "a@example.com");
+    EXPECT_FALSE(reopened.has("gone"));
+    EXPECT_FALSE(reopened.has("unflushed"));
+    reopened.deleteAll();
+    ASSERT_TRUE(reopened.flush());
+    EXPECT_FALSE(FilePreferenceStore(file()).has("gengo"));
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(FilePreferenceStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    std::string const good = [&] {
+        FilePreferenceStore store(file());
+        store.set("gengo", "1");
+        store.flush();
+        return test::readFile(file());
+    }();
+    std::string const contents[] = {
+        "",
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 1) + "!",
+        "gengo=1\n",
+    };
+    for (size_t i = 0; i < std::size(contents); ++i) {
+        test::writeFile(file(), contents[i]);
+        test::LogCapture one;
+        FilePreferenceStore store(file());
+        EXPECT_FALSE(store.has("gengo")) << i;
+        ASSERT_EQ(one.errors().size(), 1u) << i;
+        EXPECT_THAT(one.errors()[0], HasSubstr("pref.dat"));
+        auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), i + 1);
+        EXPECT_EQ(aside.back().filename(), "pref.dat.damaged-" + std::to_string(i + 1));
+        EXPECT_EQ(test::readFile(aside.back()), contents[i]) << i;
+
+        store.set("fresh", "yes");
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(FilePreferenceStore(file()).get("fresh"), "yes");
+    }
+}
+
+TEST_F(FilePreferenceStoreTest, FailingWriteKeepsTheOldFileWhole)
+{
+    FilePreferenceStore store(file());
+    store.set("gengo", "0");
+    ASSERT_TRUE(store.flush());
+    std::string const before = test::readFile(file());
+
+    // A folder in the temporary file's place makes the write fail, even for root.
+    std::filesystem::create_directory(folder / "pref.dat.tmp");
+    store.set("gengo", "1");
+    EXPECT_FALSE(store.flush());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_THAT(log.errors()[0], HasSubstr("cannot write the preference store"));
+    EXPECT_EQ(test::readFile(file()), before);
+
+    std::filesystem::remove(folder / "pref.dat.tmp");
+    EXPECT_TRUE(store.flush()) << "the change is still pending and written by the next flush";
+    EXPECT_EQ(FilePreferenceStore(file()).get("gengo"), "1");
+}
+
+// A process killed at any moment of a flush leaves the old or the new store, never a mix.
+TEST_F(FilePreferenceStoreTest, KilledFlushLeavesOldOrNewContent)
+{
+    auto content = [](int variant) {
+        PreferenceMap values;
+        for (int k = 0; k < 46; ++k)
+            values["key" + std::to_string(k)] = std::string(static_cast<size_t>(100 + 300 * variant + k), char('a' + variant));
+        if (variant == 1)
+            values["only_in_b"] = "b";
+        return values;
+    };
+    PreferenceMap const a = content(0);
+    PreferenceMap const b = content(1);
+    {
+        FilePreferenceStore store(file());
+        for (auto const& [k, v] : a)
+            store.set(k, v);
+        ASSERT_TRUE(store.flush());
+    }
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> wait_us(0, 3000);
+    int saw_a = 0;
+    int saw_b = 0;
+    for (int round = 0; round < 300; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferenceStore store(file());
+            for (int i = 0;; ++i) {
+                store.deleteAll();
+                for (auto const& [k, v] : (i % 2 ? a : b))
+                    store.set(k, v);
+                store.flush();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(wait_us(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        FilePreferenceStore store(file());
+        PreferenceMap now;
+        for (auto const& [k, v] : b)
+            if (auto value = store.get(k))
+                now[k] = *value;
+        ASSERT_TRUE(now == a || now == b) << "round " << round;
+        (now == a ? saw_a : saw_b)++;
+    }
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_TRUE(asideFiles().empty());
+    // Both contents were seen, so kills did land inside the flush loop.
+    EXPECT_GT(saw_a, 0);
+    EXPECT_GT(saw_b, 0) << saw_a;
+}
+
+}
+}
