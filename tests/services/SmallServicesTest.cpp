@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "platform/services/Clock.h"
+#include "platform/services/LogFile.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/SystemServices.h"
+#include "platform/services/Uuid.h"
+
+namespace qm {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(Uuid, IsARandomVersion4InLowerCase)
+{
+    std::regex const form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        auto id = randomUuid();
+        ASSERT_TRUE(std::regex_match(id, form)) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+class TimeZone {
+public:
+    explicit TimeZone(char const* tz)
+    {
+        if (char const* old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(Clock, LocalTimeFollowsTheDeviceTimeZone)
+{
+    {
+        TimeZone utc("UTC0");
+        EXPECT_EQ(toLocalDateTime(0), (LocalDateTime{1970, 1, 1, 0, 0, 0, 4}));
+        EXPECT_EQ(toLocalDateTime(1709596800), (LocalDateTime{2024, 3, 5, 0, 0, 0, 2}));
+    }
+    TimeZone japan("JST-9");
+    EXPECT_EQ(toLocalDateTime(1709596800 - 3600), (LocalDateTime{2024, 3, 5, 8, 0, 0, 2}));
+    EXPECT_EQ(toLocalDateTime(1709596800 - 10 * 3600), (LocalDateTime{2024, 3, 4, 23, 0, 0, 1}));
+}
+
+TEST(LogFile, AppendsLinesWithLevelMarksUntilClosed)
+{
+    test::TempFolder folder;
+    test::LogCapture quiet;
+    auto file = folder / "game.log";
+    test::writeFile(file, "earlier run\n");
+    {
+        auto sink = LogFile::open(file);
+        ASSERT_NE(sink, nullptr);
+        log::info("保存開始");
+        log::error("cannot write the preference store");
+        log::warning("slow");
+    }
+    log::info("after close");
+    auto text = test::readFile(file);
+    EXPECT_THAT(text, ::testing::StartsWith("earlier run\n"));
+    std::regex const line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d (error: |warning: )?.*)");
+    std::vector<std::string> lines;
+    std::istringstream in(text.substr(12));
+    for (std::string l; std::getline(in, l);) {
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+        lines.push_back(l.substr(20));
+    }
+    EXPECT_THAT(lines, ElementsAre("保存開始", "error: cannot write the preference store", "warning: slow"));
+
+    EXPECT_EQ(LogFile::open(folder / "missing" / "game.log"), nullptr);
+}
+
+TEST(MainThreadQueue, RunsPostedTasksOnlyWhenDrainedAndInOrder)
+{
+    MainThreadQueue queue;
+    std::vector<int> ran;
+    std::thread other([&] {
+        for (int i = 0; i < 3; ++i)
+            queue.post([&ran, i] { ran.push_back(i); });
+    });
+    other.join();
+    EXPECT_TRUE(ran.empty());
+    queue.post([&] {
+        ran.push_back(3);
+        queue.post([&] { ran.push_back(4); });
+    });
+    EXPECT_EQ(queue.drain(), 4u);
+    EXPECT_THAT(ran, ElementsAre(0, 1, 2, 3));
+    EXPECT_EQ(queue.drain(), 1u);
+    EXPECT_EQ(ran.back(), 4);
+}
+
+TEST(SystemServices, OnlyWebAddressesAreOpened)
+{
+    struct Case {
+        std::string_view url;
+        bool opened;
+    };
+    Case const cases[] = {
+        {"https://quillmere.example/about/", true},
+        {"http://quillmere.example/en/contact/", true},
+        {"HTTPS://quillmere.example/", true},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"https://a.example/ --help", false},
+        {"https://a.example/\n", false},
+        {"", false},
+    };
+    RecordingSystemServices services;
+    for (auto const& c : cases)
+        EXPECT_EQ(services.openUrl(c.url), c.opened) << c.url;
+    EXPECT_EQ(services.opened_urls.size(), 3u);
+}
+
+}
+}
