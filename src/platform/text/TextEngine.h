@@ -68,6 +68,7 @@ struct FontSettings {
 };
 
 class FontLibrary;
+class LineBreaker;
 
 class TextEngine {
 public:
@@ -89,21 +90,27 @@ public:
     // Width of the widest line when only "\n" breaks lines.
     float preferredWidth(std::string_view markup, TextStyle const& style);
 
-    // Pixel size of the picture of `layout` at `scale` pixels per canvas unit; 0 x 0 when
-    // there is nothing to draw. The picture covers layout.bounds.
-    struct PictureSize {
+    // The picture of a layout at `scale` pixels per canvas unit (kept within 0.25..4):
+    // `width` x `height` pixels showing `rect` of the box, in canvas units from its top left.
+    // That is layout.bounds, cut to the largest texture side a backend is sure to take.
+    // 0 x 0 when there is nothing to draw.
+    struct Picture {
         int width = 0;
         int height = 0;
+        Rect rect;
     };
-    PictureSize pictureSize(TextLayout const& layout, float scale) const;
+    Picture picture(TextLayout const& layout, float scale) const;
 
-    // Draws `layout` into `target` (straight-alpha RGBA; created by the caller with
-    // pictureSize's size) at `scale`: the target is cleared, then each run is composited.
-    // Draw the result over layout.bounds (offset by the label's top left).
+    // Draws `layout` at `scale` into `target`, a straight-alpha texture the caller made with
+    // picture()'s size: the target is cleared, then each run is composited over it. Draw the
+    // target over picture().rect, offset by the label's top left.
     void render(TextLayout const& layout, float scale, Texture& target);
+
+    static constexpr int kMaxPictureSide = 4096;
 
 private:
     std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<LineBreaker> breaker_;
 };
 
 // The text a markup string shows, tags removed.

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL_ttf.h>
+
+#include "platform/text/FontLocator.h"
+#include "platform/text/TextEngine.h"
+
+namespace qm {
+
+// One face opened at one pixel size, with the widths of the pieces measured so far.
+class Font {
+public:
+    Font(TTF_Font* handle, int pixel_size);
+    ~Font();
+    Font(Font const&) = delete;
+    Font& operator=(Font const&) = delete;
+
+    TTF_Font* handle() const { return handle_; }
+    int pixelSize() const { return pixel_size_; }
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }       // below the baseline, positive
+    int lineSkip() const { return line_skip_; }
+
+    // Shaped width in pixels. Cached: meant for the short pieces line breaking looks at.
+    int width(std::string_view utf8);
+    // The same without the cache, for whole runs that are measured once.
+    int measure(std::string_view utf8);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    TTF_Font* handle_;
+    int pixel_size_;
+    int ascent_;
+    int descent_;
+    int line_skip_;
+    std::string scratch_;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> widths_;
+};
+
+// Fonts of one family by pixel size and style, opened when first asked for.
+class FontLibrary {
+public:
+    explicit FontLibrary(FontSettings settings);
+    ~FontLibrary();
+    FontLibrary(FontLibrary const&) = delete;
+    FontLibrary& operator=(FontLibrary const&) = delete;
+
+    bool available() const { return regular_.has_value(); }
+
+    // `pixels` is rounded and kept within what a label may ask for. Null without a font.
+    // The font stays valid until the next trim().
+    Font* font(float pixels, bool bold, bool italic);
+    // Closes the least recently used fonts beyond the cache's size.
+    void trim();
+
+    static constexpr int kMaxPixelSize = 1024;
+
+private:
+    struct Key {
+        int pixels;
+        int style;
+        friend auto operator<=>(Key const&, Key const&) = default;
+    };
+    struct Entry {
+        std::unique_ptr<Font> font;
+        uint64_t last_use = 0;
+    };
+
+    FontFace const* face(int style);
+    std::unique_ptr<Font> open(FontFace const& face, int pixels);
+
+    FontSettings settings_;
+    bool ttf_ready_ = false;
+    std::optional<FontFace> regular_;
+    std::map<int, std::optional<FontFace>> styled_faces_;
+    std::map<Key, Entry> fonts_;
+    uint64_t clock_ = 0;
+    bool open_failure_logged_ = false;
+};
+
+}

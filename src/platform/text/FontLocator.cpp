@@ -1,0 +1,82 @@
+#include "platform/text/FontLocator.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <fontconfig/fontconfig.h>
+
+namespace qm {
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+bool looksLikePath(std::string const& family)
+{
+    return family.find('/') != std::string::npos;
+}
+
+bool matchHasFamily(FcPattern* match, std::string const& family)
+{
+    FcChar8* name = nullptr;
+    auto wanted = reinterpret_cast<FcChar8 const*>(family.c_str());
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, wanted) == 0)
+            return true;
+    return false;
+}
+
+std::optional<FontFace> matchFamily(std::string const& family, bool bold, bool italic)
+{
+    if (!FcInit())
+        return std::nullopt;
+    Pattern pattern(FcPatternCreate());
+    if (!pattern)
+        return std::nullopt;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match || result != FcResultMatch || !matchHasFamily(match.get(), family))
+        return std::nullopt;
+
+    FcChar8* file = nullptr;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
+
+    FontFace face;
+    face.path = reinterpret_cast<char const*>(file);
+    face.index = index;
+    face.synthetic_bold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    face.synthetic_italic = italic && slant == FC_SLANT_ROMAN;
+    return face;
+}
+
+}
+
+std::optional<FontFace> locateFont(std::string const& family, bool bold, bool italic)
+{
+    if (family.empty())
+        return std::nullopt;
+    if (looksLikePath(family)) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(family, error))
+            return std::nullopt;
+        return FontFace{family, 0, bold, italic};
+    }
+    return matchFamily(family, bold, italic);
+}
+
+}

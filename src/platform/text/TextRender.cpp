@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include <SDL.h>
+
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextEngine.h"
+
+namespace qm {
+namespace {
+
+// A run wider than a picture may be is drawn in pieces of this many code points, so no
+// single surface gets larger than a few pieces' worth of glyphs.
+constexpr size_t kChunkCodePoints = 16;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+float sanitizedScale(float scale)
+{
+    return std::isfinite(scale) ? std::clamp(scale, 0.25f, 4.0f) : 1.0f;
+}
+
+uint8_t toByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Straight-alpha "over" of a glyph coverage mask in `color` at (x, y) of the target.
+void composite(SDL_Surface* mask, Color color, int x, int y, Texture& target, int width, int height)
+{
+    Surface converted;
+    if (mask->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(mask, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted)
+            return;
+        mask = converted.get();
+    }
+    if (SDL_MUSTLOCK(mask) && SDL_LockSurface(mask) != 0)
+        return;
+    int x0 = std::max(0, x);
+    int x1 = std::min(width, x + mask->w);
+    int y0 = std::max(0, y);
+    int y1 = std::min(height, y + mask->h);
+    uint8_t* pixels = target.pixels();
+    for (int ty = y0; ty < y1; ++ty) {
+        auto const* row = reinterpret_cast<uint32_t const*>(static_cast<uint8_t const*>(mask->pixels) + (ty - y) * mask->pitch);
+        for (int tx = x0; tx < x1; ++tx) {
+            float src_a = static_cast<float>(row[tx - x] >> 24) / 255.0f * color.a;
+            if (src_a <= 0)
+                continue;
+            uint8_t* dst = pixels + (static_cast<size_t>(ty) * static_cast<size_t>(target.width()) + static_cast<size_t>(tx)) * 4;
+            float dst_a = dst[3] / 255.0f;
+            float out_a = src_a + dst_a * (1 - src_a);
+            float keep = dst_a * (1 - src_a);
+            float src[3] = {color.r, color.g, color.b};
+            for (int c = 0; c < 3; ++c)
+                dst[c] = toByte((src[c] * src_a + dst[c] / 255.0f * keep) / out_a);
+            dst[3] = toByte(out_a);
+        }
+    }
+    if (SDL_MUSTLOCK(mask))
+        SDL_UnlockSurface(mask);
+}
+
+void drawText(Font& font, std::string const& text, Color color, int x, int top, Texture& target, int width, int height)
+{
+    SDL_Color white{255, 255, 255, 255};
+    Surface mask(TTF_RenderUTF8_Blended(font.handle(), text.c_str(), white));
+    if (mask)
+        composite(mask.get(), color, x, top, target, width, height);
+}
+
+// Code point boundaries every kChunkCodePoints code points.
+std::vector<std::string> chunks(std::string const& text)
+{
+    std::vector<std::string> out;
+    size_t begin = 0;
+    size_t count = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        bool boundary = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (!boundary)
+            continue;
+        if (count == kChunkCodePoints || (i == text.size() && i > begin)) {
+            out.push_back(text.substr(begin, i - begin));
+            begin = i;
+            count = 0;
+        }
+        ++count;
+    }
+    return out;
+}
+
+}
+
+TextEngine::Picture TextEngine::picture(TextLayout const& layout, float scale) const
+{
+    scale = sanitizedScale(scale);
+    Rect rect = layout.bounds;
+    if (!(rect.w > 0 && rect.h > 0))
+        return {};
+    rect.w = std::min(rect.w, kMaxPictureSide / scale);
+    rect.h = std::min(rect.h, kMaxPictureSide / scale);
+    int width = std::min(kMaxPictureSide, static_cast<int>(std::ceil(rect.w * scale)));
+    int height = std::min(kMaxPictureSide, static_cast<int>(std::ceil(rect.h * scale)));
+    return {width, height, rect};
+}
+
+void TextEngine::render(TextLayout const& layout, float scale, Texture& target)
+{
+    std::memset(target.pixels(), 0, static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
+    Picture pic = picture(layout, scale);
+    scale = sanitizedScale(scale);
+    int width = std::min(pic.width, target.width());
+    int height = std::min(pic.height, target.height());
+    fonts_->trim();
+    for (auto const& line : layout.lines) {
+        int baseline = static_cast<int>(std::lround((line.y + line.baseline - pic.rect.y) * scale));
+        for (auto const& run : line.runs) {
+            Font* font = run.text.empty() ? nullptr : fonts_->font(run.font_size * scale, run.bold, run.italic);
+            if (!font)
+                continue;
+            int top = baseline - font->ascent();
+            if (top >= height || top + font->ascent() + font->descent() <= 0)
+                continue;
+            int x = static_cast<int>(std::lround((run.x - pic.rect.x) * scale));
+            if (x >= width || x + static_cast<int>(std::ceil(run.width * scale)) <= 0)
+                continue;
+            if (run.width * scale <= kMaxPictureSide) {
+                drawText(*font, run.text, run.color, x, top, target, width, height);
+                continue;
+            }
+            for (auto const& chunk : chunks(run.text)) {
+                int advance = font->measure(chunk);
+                if (x < width && x + advance > 0)
+                    drawText(*font, chunk, run.color, x, top, target, width, height);
+                x += advance;
+            }
+        }
+    }
+    target.markChanged();
+}
+
+}
