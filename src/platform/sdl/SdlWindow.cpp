@@ -1,0 +1,164 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/base/Log.h"
+
+namespace qm {
+
+namespace {
+
+SDL_Point defaultSize()
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0)
+        return {375, 667};
+    int const height = std::max(333, static_cast<int>(usable.h * 0.9f));
+    int const width = static_cast<int>(std::lround(height * kCanvasWidth / kCanvasHeight));
+    return {width, height};
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window)
+{
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+        return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0))
+        return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
+{
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // Touches are read as touches, the mouse as the mouse: neither is echoed as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("No display to open the window on (") + SDL_GetError() +
+                   "); run with --headless, or under Xvfb (xvfb-run ./run.sh)");
+        return nullptr;
+    }
+    SDL_Point size = defaultSize();
+    if (options.width > 0 && options.height > 0)
+        size = {options.width, options.height};
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log::error(std::string("Cannot open the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 188, 333);
+    SDL_Renderer* renderer = createRenderer(window);
+    if (!renderer) {
+        log::error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // SDL starts text input on desktops by itself; ours begins when a field takes focus.
+    SDL_StopTextInput();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), sdl_renderer_(renderer), renderer_(std::make_unique<SdlRenderer>(renderer))
+{
+    updateGeometry();
+}
+
+SdlWindow::~SdlWindow()
+{
+    if (text_input_)
+        SDL_StopTextInput();
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::updateGeometry()
+{
+    int window_width = 0;
+    int window_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetRendererOutputSize(sdl_renderer_, &output_width, &output_height);
+    input_.setGeometry(window_width, window_height, output_width, output_height);
+}
+
+Lifecycle SdlWindow::pollEvents(std::vector<InputEvent>& out)
+{
+    Lifecycle result = Lifecycle::None;
+    SDL_Event event;
+    bool waiting = minimised_;
+    while (waiting ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: updateGeometry(); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            default: break;
+            }
+        }
+        Lifecycle const meaning = input_.map(event, out);
+        // A quit outranks everything; otherwise the last change of state holds.
+        if (meaning == Lifecycle::Quit || (meaning != Lifecycle::None && result != Lifecycle::Quit))
+            result = meaning;
+        if (result == Lifecycle::Quit)
+            break;
+        waiting = minimised_;
+    }
+    return result;
+}
+
+void SdlWindow::present()
+{
+    SDL_RenderPresent(sdl_renderer_);
+}
+
+void SdlWindow::startTextInput(Rect field)
+{
+    int window_width = 0;
+    int window_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetRendererOutputSize(sdl_renderer_, &output_width, &output_height);
+    CanvasView const view = CanvasView::fit(output_width, output_height);
+    // The field's top-left corner in output pixels, then in window coordinates.
+    Vec2 const top_left = view.worldToOutput({field.x, field.y + field.h});
+    float const to_window_x = output_width > 0 ? static_cast<float>(window_width) / output_width : 1;
+    float const to_window_y = output_height > 0 ? static_cast<float>(window_height) / output_height : 1;
+    SDL_Rect rect{static_cast<int>(top_left.x * to_window_x), static_cast<int>(top_left.y * to_window_y),
+                  static_cast<int>(field.w * view.scale_x * to_window_x),
+                  static_cast<int>(field.h * view.scale_y * to_window_y)};
+    SDL_SetTextInputRect(&rect);
+    if (!text_input_)
+        SDL_StartTextInput();
+    text_input_ = true;
+    input_.setTextInputActive(true);
+}
+
+void SdlWindow::stopTextInput()
+{
+    if (text_input_)
+        SDL_StopTextInput();
+    text_input_ = false;
+    input_.setTextInputActive(false);
+}
+
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Geometry.h"
+#include "platform/sdl/InputMapper.h"
+#include "platform/sdl/SdlRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace qm {
+
+struct WindowOptions {
+    std::string title = "Quillmere";
+    // Zero: a size that fits the desktop (most of the usable height, the canvas' proportions).
+    int width = 0;
+    int height = 0;
+};
+
+// The desktop window: SDL video, a resizable window showing the canvas letterboxed, its
+// renderer, input and IME. One per process.
+class SdlWindow {
+public:
+    // Null, after one log line that says why (no display: a hint to use --headless or Xvfb).
+    static std::unique_ptr<SdlWindow> open(WindowOptions const& options);
+    ~SdlWindow();
+    SdlWindow(SdlWindow const&) = delete;
+    SdlWindow& operator=(SdlWindow const&) = delete;
+
+    // Takes every waiting event. While the window is minimised it sleeps until one comes.
+    Lifecycle pollEvents(std::vector<InputEvent>& out);
+    bool minimised() const { return minimised_; }
+
+    void draw(DrawList const& list) { renderer_->drawToOutput(list); }
+    void present();
+    SdlRenderer& renderer() { return *renderer_; }
+
+    // IME: the field's rect in canvas units (origin bottom left), for the candidate box.
+    void startTextInput(Rect field);
+    void stopTextInput();
+    bool textInputActive() const { return text_input_; }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
+    void updateGeometry();
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_renderer_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    InputMapper input_;
+    bool minimised_ = false;
+    bool text_input_ = false;
+};
+
+}

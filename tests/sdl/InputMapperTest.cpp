@@ -1,0 +1,191 @@
+#include "platform/sdl/InputMapper.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace qm {
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event window(Uint8 what)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode code)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event text(Uint32 type, char const* s)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT)
+        std::strncpy(e.text.text, s, sizeof e.text.text - 1);
+    else
+        std::strncpy(e.edit.text, s, sizeof e.edit.text - 1);
+    return e;
+}
+
+PointerEvent pointer(InputEvent const& e)
+{
+    EXPECT_TRUE(std::holds_alternative<PointerEvent>(e));
+    return std::get<PointerEvent>(e);
+}
+
+// A window of 375 x 667 points drawn at 750 x 1334 pixels: canvas units are output pixels.
+class InputMapperTest : public ::testing::Test {
+protected:
+    void SetUp() override { mapper.setGeometry(375, 667, 750, 1334); }
+    std::vector<InputEvent> feed(std::initializer_list<SDL_Event> events)
+    {
+        std::vector<InputEvent> out;
+        for (SDL_Event const& e : events)
+            last = mapper.map(e, out);
+        return out;
+    }
+
+    InputMapper mapper;
+    Lifecycle last = Lifecycle::None;
+};
+
+TEST_F(InputMapperTest, MousePressIsOnePointerWithTheOriginBottomLeft)
+{
+    auto out = feed({mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), mouseMotion(100, 600),
+                     mouseButton(SDL_MOUSEBUTTONUP, 375, 667), mouseMotion(5, 5)});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(pointer(out[0]).kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(pointer(out[0]).pointer_id, InputMapper::kMousePointerId);
+    EXPECT_EQ(pointer(out[0]).position, (Vec2{0, 1334}));
+    EXPECT_EQ(pointer(out[1]).kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(pointer(out[1]).position, (Vec2{200, 134}));
+    EXPECT_EQ(pointer(out[2]).kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(pointer(out[2]).position, (Vec2{750, 0}));
+}
+
+TEST_F(InputMapperTest, TouchIsReadOnceNotAgainAsItsMouseEcho)
+{
+    auto out = feed({finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f),
+                     mouseButton(SDL_MOUSEBUTTONDOWN, 187, 166, SDL_TOUCH_MOUSEID),
+                     finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f), mouseMotion(187, 333, SDL_TOUCH_MOUSEID),
+                     finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
+                     mouseButton(SDL_MOUSEBUTTONUP, 187, 333, SDL_TOUCH_MOUSEID),
+                     finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID),
+                     mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT)});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(pointer(out[0]).pointer_id, 7);
+    EXPECT_EQ(pointer(out[0]).position, (Vec2{375, 1000.5f}));
+    EXPECT_EQ(pointer(out[1]).kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(pointer(out[2]).kind, PointerEvent::Kind::Up);
+}
+
+TEST_F(InputMapperTest, LetterboxedWindowMapsBarsOutsideTheCanvas)
+{
+    // 1334 x 1334 pixels: the canvas is centred with bars of 292 pixels on each side.
+    mapper.setGeometry(1334, 1334, 1334, 1334);
+    auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 292, 1334), mouseButton(SDL_MOUSEBUTTONUP, 100, 0)});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(pointer(out[0]).position, (Vec2{0, 0}));
+    EXPECT_LT(pointer(out[1]).position.x, 0);
+    EXPECT_EQ(pointer(out[1]).position.y, 1334);
+}
+
+TEST_F(InputMapperTest, LosingTheWindowPausesAndCancelsHeldPresses)
+{
+    auto out = feed({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_EQ(last, Lifecycle::Pause);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(pointer(out[1]).kind, PointerEvent::Kind::Cancel);
+    EXPECT_EQ(pointer(out[1]).pointer_id, 3);
+    // The finger's late release is not an Up for a press that was cancelled.
+    EXPECT_TRUE(feed({finger(SDL_FINGERUP, 3, 0.5f, 0.5f)}).empty());
+
+    struct Case {
+        Uint8 what;
+        Lifecycle meaning;
+    };
+    for (Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, Lifecycle::Pause}, Case{SDL_WINDOWEVENT_HIDDEN, Lifecycle::Pause},
+                   Case{SDL_WINDOWEVENT_RESTORED, Lifecycle::Resume}, Case{SDL_WINDOWEVENT_FOCUS_GAINED, Lifecycle::Resume},
+                   Case{SDL_WINDOWEVENT_MOVED, Lifecycle::None}}) {
+        feed({window(c.what)});
+        EXPECT_EQ(last, c.meaning) << int(c.what);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    feed({quit});
+    EXPECT_EQ(last, Lifecycle::Quit);
+}
+
+TEST_F(InputMapperTest, KeysBecomeTextEditsOnlyWhileAFieldHasFocus)
+{
+    auto out = feed({key(SDLK_BACKSPACE), key(SDLK_RETURN), key(SDLK_SPACE), key(SDLK_AC_BACK), key(SDLK_a)});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(std::get<KeyEvent>(out[0]).key, Key::Backspace);
+    EXPECT_EQ(std::get<KeyEvent>(out[1]).key, Key::Enter);
+    EXPECT_EQ(std::get<KeyEvent>(out[2]).key, Key::Space);
+    EXPECT_EQ(std::get<KeyEvent>(out[3]).key, Key::Escape);
+
+    mapper.setTextInputActive(true);
+    out = feed({text(SDL_TEXTINPUT, "a"), key(SDLK_BACKSPACE), key(SDLK_SPACE), key(SDLK_RETURN), key(SDLK_ESCAPE)});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(std::get<TextEvent>(out[0]).kind, TextEvent::Kind::Commit);
+    EXPECT_EQ(std::get<TextEvent>(out[1]).kind, TextEvent::Kind::Backspace);
+    EXPECT_EQ(std::get<TextEvent>(out[2]).kind, TextEvent::Kind::Submit);
+    EXPECT_EQ(std::get<KeyEvent>(out[3]).key, Key::Escape);
+}
+
+TEST_F(InputMapperTest, ImeCompositionKeepsItsKeys)
+{
+    mapper.setTextInputActive(true);
+    auto out = feed({text(SDL_TEXTEDITING, "たんて"), key(SDLK_BACKSPACE), key(SDLK_RETURN),
+                     text(SDL_TEXTINPUT, "探偵"), key(SDLK_BACKSPACE)});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(std::get<TextEvent>(out[0]).kind, TextEvent::Kind::Composition);
+    EXPECT_EQ(std::get<TextEvent>(out[0]).text, "たんて");
+    EXPECT_EQ(std::get<TextEvent>(out[1]).kind, TextEvent::Kind::Commit);
+    EXPECT_EQ(std::get<TextEvent>(out[1]).text, "探偵");
+    EXPECT_EQ(std::get<TextEvent>(out[2]).kind, TextEvent::Kind::Backspace);
+}
+
+}
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::testing {
+
+struct ProcessResult {
+    bool started = false;
+    bool timed_out = false;
+    int exit_status = -1;          // when it exited
+    int signal = 0;                // when a signal ended it
+    double wall_ms = 0;            // from fork to exit
+    long peak_rss_kb = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with extra environment entries ("NAME=value"; "NAME" alone removes it),
+// capturing its output. Killed after `timeout`.
+ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env,
+                         std::chrono::milliseconds timeout);
+
+// A private X server for one test or benchmark: Xvfb on a free display, stopped on destruction.
+class XvfbServer {
+public:
+    // Null with `error` set when Xvfb cannot be started.
+    static std::optional<XvfbServer> start(std::string& error);
+    XvfbServer(XvfbServer&& other) noexcept;
+    XvfbServer& operator=(XvfbServer&&) = delete;
+    ~XvfbServer();
+
+    std::string const& display() const { return display_; }  // ":N"
+
+private:
+    XvfbServer(int pid, std::string display) : pid_(pid), display_(std::move(display)) {}
+    int pid_;
+    std::string display_;
+};
+
+}
