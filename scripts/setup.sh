@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth xdotool
+  dbus-daemon gnome-keyring
 )
 
 missing=()

@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LogCapture.h"
 #include "TempFolder.h"
@@ -32,6 +35,8 @@ TEST_F(EncryptedFileStoreTest, SecretsSurviveReopeningAndNeverAppearInTheClear)
     {
         auto store = open();
         EXPECT_EQ(store.get("pass"), std::nullopt);
+        EXPECT_TRUE(store.erase("pass"));
+        EXPECT_FALSE(std::filesystem::exists(key())) << "nothing stored, nothing written";
         ASSERT_TRUE(store.set("pass", secret));
         ASSERT_TRUE(store.set("other", "x"));
         ASSERT_TRUE(store.erase("other"));
@@ -166,6 +171,99 @@ TEST(ProtectedStoreChoice, WithoutSecretServiceTheEncryptedFileIsUsedAtOnce)
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "secrets.dat"));
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "secrets.key"));
     EXPECT_EQ(openProtectedStore(data, ProtectedStoreBackend::FileOnly)->get("pass"), "p");
+}
+
+}
+}
+
+namespace qm {
+namespace {
+
+bool programExists(char const* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A session bus of our own with an unlocked keyring on it; the keyring leaves with the bus.
+class PrivateKeyring {
+public:
+    explicit PrivateKeyring(std::filesystem::path const& home)
+    {
+        if (char const* old = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            old_address_ = old;
+        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        char line[512] = "";
+        if (out && std::fgets(line, sizeof line, out)) {
+            address_ = line;
+            address_.erase(address_.find_last_not_of("\n") + 1);
+            if (std::fgets(line, sizeof line, out))
+                pid_ = std::atoi(line);
+        }
+        if (out)
+            ::pclose(out);
+        if (address_.empty() || pid_ <= 0)
+            return;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+        std::string start = "cd '" + home.string() + "' && HOME='" + home.string() + "' XDG_DATA_HOME='" +
+            home.string() + "' XDG_RUNTIME_DIR='" + home.string() +
+            "' sh -c 'printf test | gnome-keyring-daemon --unlock --components=secrets' >/dev/null 2>&1";
+        started_ = std::system(start.c_str()) == 0;
+    }
+    ~PrivateKeyring()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM);
+        if (old_address_)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", old_address_->c_str(), 1);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    bool started() const { return started_; }
+
+private:
+    std::optional<std::string> old_address_;
+    std::string address_;
+    pid_t pid_ = 0;
+    bool started_ = false;
+};
+
+std::unique_ptr<SecretServiceStore> connectWhenReady()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (auto store = SecretServiceStore::connect(std::chrono::milliseconds(2000)))
+            return store;
+        ::usleep(100000);
+    }
+    return nullptr;
+}
+
+TEST(SecretServiceStore, KeepsSecretsInARealKeyring)
+{
+    if (!programExists("dbus-daemon") || !programExists("gnome-keyring-daemon"))
+        GTEST_SKIP() << "needs dbus-daemon and gnome-keyring-daemon";
+    test::TempFolder home;
+    test::LogCapture log;
+    PrivateKeyring keyring(home.path());
+    ASSERT_TRUE(keyring.started());
+    auto store = connectWhenReady();
+    ASSERT_NE(store, nullptr);
+
+    std::string const binary("pw\0\xff", 4);
+    ASSERT_TRUE(store->set("pass", binary));
+    ASSERT_TRUE(store->set("other", "x"));
+    EXPECT_EQ(store->get("pass"), binary);
+    ASSERT_TRUE(store->erase("pass"));
+    EXPECT_EQ(store->get("pass"), std::nullopt);
+    EXPECT_EQ(store->get("other"), "x");
+
+    // A secret written while no Secret Service answered moves into it and out of the file.
+    DataFolder data(home / "data");
+    ASSERT_TRUE(openProtectedStore(data, ProtectedStoreBackend::FileOnly)->set("pass", "from the file"));
+    auto chosen = openProtectedStore(data);
+    EXPECT_EQ(chosen->get("pass"), "from the file");
+    EXPECT_EQ(store->get("pass"), "from the file");
+    EXPECT_EQ(openProtectedStore(data, ProtectedStoreBackend::FileOnly)->get("pass"), std::nullopt);
+    EXPECT_TRUE(log.errors().empty());
 }
 
 }

@@ -9,7 +9,9 @@ namespace qm {
 
 // Replaces the file's content so that a crash or power loss leaves either the old or the new
 // content whole: a temporary file beside it is written and synced, renamed over the file, and
-// the folder is synced. On failure the old file is untouched and `error` says why.
+// the folder is synced. On failure `error` says why and the old file is untouched, except when
+// only the last step, syncing the folder, failed: the new content is then in place but may not
+// survive a power loss yet.
 bool writeFileAtomically(std::filesystem::path const& file, std::string_view bytes, std::string& error,
     mode_t mode = 0644);
 

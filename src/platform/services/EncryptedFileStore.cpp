@@ -48,28 +48,32 @@ EncryptedFileStore::~EncryptedFileStore()
     wipe(values_);
 }
 
-bool EncryptedFileStore::loadKey(bool secrets_exist)
+EncryptedFileStore::KeyRead EncryptedFileStore::readKey()
 {
     auto read = readWholeFile(key_file_);
     Wiped bytes{std::move(read.bytes)};
     if (read.status == FileRead::Status::Failed) {
         log::error("protected store: " + read.error);
-        return false;
+        return KeyRead::Failed;
     }
-    if (read.status == FileRead::Status::Ok) {
-        if (bytes.bytes.size() == key_.size()) {
-            std::copy(bytes.bytes.begin(), bytes.bytes.end(), key_.begin());
-            struct stat info{};
-            if (::stat(key_file_.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
-                log::warning("protected store: the key file could be read by others; made owner-only");
-                ::chmod(key_file_.c_str(), 0600);
-            }
-            return true;
-        }
+    if (read.status == FileRead::Status::Missing)
+        return KeyRead::Missing;
+    if (bytes.bytes.size() != key_.size()) {
         setAside(key_file_, "the key file has the wrong size");
+        return KeyRead::Missing;
     }
-    if (secrets_exist)
-        log::error("protected store: the key of " + secrets_file_.string() + " is missing; its secrets cannot be read");
+    std::copy(bytes.bytes.begin(), bytes.bytes.end(), key_.begin());
+    key_loaded_ = true;
+    struct stat info{};
+    if (::stat(key_file_.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+        log::warning("protected store: the key file could be read by others; made owner-only");
+        ::chmod(key_file_.c_str(), 0600);
+    }
+    return KeyRead::Ok;
+}
+
+bool EncryptedFileStore::createKey()
+{
     crypto_secretbox_keygen(key_.data());
     std::string error;
     std::string_view key_bytes(reinterpret_cast<char const*>(key_.data()), key_.size());
@@ -78,6 +82,7 @@ bool EncryptedFileStore::loadKey(bool secrets_exist)
         sodium_memzero(key_.data(), key_.size());
         return false;
     }
+    key_loaded_ = true;
     return true;
 }
 
@@ -94,12 +99,19 @@ bool EncryptedFileStore::open()
         log::error("protected store: " + read.error);
         return false;
     }
-    bool have_secrets = read.status == FileRead::Status::Ok;
-    if (!loadKey(have_secrets))
+    if (read.status == FileRead::Status::Missing) {
+        // The key is made with the first secret, so a store nobody wrote leaves no files.
+        opened_ = true;
+        return true;
+    }
+    auto key = readKey();
+    if (key == KeyRead::Failed)
         return false;
     opened_ = true;
-    if (!have_secrets)
+    if (key == KeyRead::Missing) {
+        setAside(secrets_file_, "its key file is missing, so its secrets cannot be read");
         return true;
+    }
 
     std::string_view box(read.bytes);
     if (box.size() < kMagic.size() || box.substr(0, kMagic.size()) != kMagic) {
@@ -131,6 +143,11 @@ bool EncryptedFileStore::open()
 
 bool EncryptedFileStore::write(PreferenceMap const& values)
 {
+    if (!key_loaded_) {
+        auto key = readKey();
+        if (key == KeyRead::Failed || (key == KeyRead::Missing && !createKey()))
+            return false;
+    }
     Wiped plain{encodePreferences(values)};
     std::string out(kMagic);
     out.resize(kMagic.size() + kNonceSize + crypto_secretbox_MACBYTES + plain.bytes.size());

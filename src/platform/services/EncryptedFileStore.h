@@ -11,7 +11,7 @@ namespace qm {
 
 // The fallback protected store: every secret in one file, encrypted and authenticated with
 // crypto_secretbox under a fresh random nonce at each write, replaced atomically. The 32-byte
-// key lives in a separate owner-only (0600) file beside it.
+// key lives in a separate owner-only (0600) file beside it, made with the first secret.
 //
 // What it protects against: someone reading a copied save or backup of the secrets file alone
 // sees no secret, and any change to the file is detected (the store then starts empty and keeps
@@ -30,14 +30,18 @@ public:
     PreferenceMap const& all();
 
 private:
+    enum class KeyRead { Ok, Missing, Failed };
+
     bool open();
-    bool loadKey(bool secrets_exist);
+    KeyRead readKey();
+    bool createKey();
     bool write(PreferenceMap const& values);
     bool replace(PreferenceMap next);
 
     std::filesystem::path secrets_file_;
     std::filesystem::path key_file_;
     std::array<unsigned char, 32> key_{};
+    bool key_loaded_ = false;
     bool opened_ = false;
     PreferenceMap values_;
 };
