@@ -126,6 +126,11 @@ public:
         std::string english = trimmed(cell(english_cell));
 
         if (command.empty()) {
+            for (std::size_t i = 2; i < text_cell; ++i)
+                if (!trimmed(cell(i)).empty()) {
+                    report("a text row leaves Arg2 to Arg6 empty (is a cell in the wrong column?)");
+                    break;
+                }
             checkLine(trimmed(cell(1)), cell(text_cell), text, english);
             return;
         }
