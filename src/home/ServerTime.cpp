@@ -1,0 +1,72 @@
+#include "home/ServerTime.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/base/Log.h"
+
+namespace qm {
+namespace {
+
+size_t codePoints(std::string_view text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int64_t> readInt64(std::string_view text)
+{
+    text = trimmed(text);
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+}
+
+std::optional<int64_t> readServerTime(std::string_view answer)
+{
+    size_t length = codePoints(answer);
+    if (length <= 9 || length > 20 || answer.front() < '0' || answer.front() > '9')
+        return std::nullopt;
+    std::string_view number = trimmed(answer);
+    float value = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    if (value >= static_cast<float>(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+bool keepServerTime(std::string_view answer, std::string& last_time)
+{
+    auto server = readServerTime(answer);
+    auto stored = readInt64(last_time);
+    if (!server || !stored)
+        return false;
+    if (*stored < *server) {
+        last_time = std::to_string(*server);
+        log::info(last_time);
+        return true;
+    }
+    log::info("kkkkkk");
+    return false;
+}
+
+}
