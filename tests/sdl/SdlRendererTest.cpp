@@ -110,25 +110,27 @@ TEST_F(RendererTest, ChangedPicturesAreUploadedAgainAndFreedOnesReleased)
 
 TEST_F(RendererTest, NewPictureAtAFreedAddressIsNotMistakenForTheOld)
 {
+    // Both pictures live at the same address with the same version, as a freed and a new
+    // allocation can.
+    alignas(Texture) unsigned char storage[sizeof(Texture)];
+    auto const destroyInPlace = [](Texture* t) { t->~Texture(); };
+    auto const fill = [](Texture& t, Rgba c) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                t.setPixel(x, y, {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f});
+    };
     DrawList list;
-    Texture const* address = nullptr;
     {
-        auto red = solidTexture(8, 8, {255, 0, 0, 255});
-        address = red.get();
+        TexturePtr red(new (storage) Texture(8, 8), destroyInPlace);
+        fill(*red, {255, 0, 0, 255});
         list.items = {{red, {0, 0, 100, 100}, {}, {1, 1, 1, 1}, {}}};
-        canvas->renderer().drawToOutput(list);
+        expectNear(at(*draw(list), 50, 50), {255, 0, 0, 255}, "first picture");
         list.items.clear();
     }
-    // Keep trying until the allocator hands the same address out again.
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        auto green = solidTexture(8, 8, {0, 255, 0, 255});
-        if (green.get() != address)
-            continue;
-        list.items = {{green, {0, 0, 100, 100}, {}, {1, 1, 1, 1}, {}}};
-        expectNear(at(*draw(list), 50, 50), {0, 255, 0, 255}, "reused address");
-        return;
-    }
-    GTEST_SKIP() << "the allocator did not reuse the address";
+    TexturePtr green(new (storage) Texture(8, 8), destroyInPlace);
+    fill(*green, {0, 255, 0, 255});
+    list.items = {{green, {0, 0, 100, 100}, {}, {1, 1, 1, 1}, {}}};
+    expectNear(at(*draw(list), 50, 50), {0, 255, 0, 255}, "second picture at the same address");
 }
 
 TEST(Renderer, WideOutputLetterboxesTheCanvas)
