@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 
 #include "platform/engine/Geometry.h"
 
@@ -28,5 +29,8 @@ enum class Key { Enter, Space, Escape, Left, Right, Up, Down, Backspace };
 struct KeyEvent {
     Key key = Key::Enter;
 };
+
+// One backend event, in the order the backend saw them.
+using InputEvent = std::variant<PointerEvent, TextEvent, KeyEvent>;
 
 }

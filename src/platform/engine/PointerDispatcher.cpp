@@ -1,0 +1,199 @@
+#include "platform/engine/PointerDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/OpacityGroup.h"
+#include "platform/engine/Traversal.h"
+
+namespace qm {
+
+namespace {
+
+bool isTarget(Object const& object)
+{
+    for (auto const& component : object.components())
+        if (component->raycastTarget())
+            return true;
+    return false;
+}
+
+bool blocksOwnRaycasts(Object const& object)
+{
+    auto* group = object.get<OpacityGroup>();
+    return !group || group->blocks_raycasts;
+}
+
+void collectHits(Object& object, WorldFrame const& parent, Clip clip, Vec2 p, std::vector<Object*>& hits)
+{
+    if (!object.activeSelf() || object.destroyed() || !blocksOwnRaycasts(object))
+        return;
+    WorldFrame frame = parent.child(object.rect());
+    Rect rect = frame.rect();
+    if (clip.allows(p) && rect.contains(p) && isTarget(object))
+        hits.push_back(&object);
+    if (clipsChildren(object))
+        clip = clip.intersect(rect);
+    if (clip.empty())
+        return;
+    for (auto const& child : object.children())
+        collectHits(*child, frame, clip, p, hits);
+}
+
+Component* handlerAbove(Object* object, bool (Component::*wants)() const)
+{
+    for (Object* o = object; o; o = o->parent())
+        for (auto const& component : o->components())
+            if ((component.get()->*wants)())
+                return component.get();
+    return nullptr;
+}
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}
+
+std::vector<Object*> PointerDispatcher::hitsAt(Vec2 world) const
+{
+    std::vector<Object*> hits;
+    Object* top = &root_;
+    WorldFrame parent = top->parent() ? top->parent()->worldFrame() : WorldFrame::canvas();
+    collectHits(*top, parent, {}, world, hits);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+HitResult PointerDispatcher::hitTest(Vec2 world) const
+{
+    auto hits = hitsAt(world);
+    if (hits.empty())
+        return {};
+    return {hits.front(), handlerAbove(hits.front(), &Component::handlesPress)};
+}
+
+Rect PointerDispatcher::reachableRect(Object const& object) const
+{
+    if (!object.activeInHierarchy())
+        return {};
+    Rect rect = object.worldRect();
+    for (Object const* a = object.parent(); a; a = a->parent())
+        if (clipsChildren(*a))
+            rect = intersectRects(rect, a->worldRect());
+    return rect;
+}
+
+void PointerDispatcher::beginFrame()
+{
+    pressed_this_frame_ = false;
+    released_this_frame_ = false;
+}
+
+void PointerDispatcher::dispatch(PointerEvent const& event)
+{
+    last_position_ = event.position;
+    switch (event.kind) {
+    case PointerEvent::Kind::Down: {
+        if (pointers_.count(event.pointer_id))
+            cancelPointer(event.pointer_id);
+        HitResult hit = hitTest(event.position);
+        Pointer& p = pointers_[event.pointer_id];
+        p.press_position = event.position;
+        p.last_position = event.position;
+        if (hit.target)
+            p.hit = ObjectRef(*hit.target);
+        if (hit.press)
+            p.press = ComponentRef<Component>(*hit.press);
+        pressed_this_frame_ = true;
+        if (auto* press = p.press.get())
+            press->onPointerDown(info(p, event));
+        return;
+    }
+    case PointerEvent::Kind::Move: {
+        auto it = pointers_.find(event.pointer_id);
+        if (it == pointers_.end())
+            return;
+        Pointer& p = it->second;
+        PointerInfo moved = info(p, event);
+        p.last_position = event.position;
+        if (!p.dragging && distance(event.position, p.press_position) > drag_threshold) {
+            Component* drag = handlerAbove(p.hit.get(), &Component::handlesDrag);
+            if (drag) {
+                if (auto* press = p.press.get())
+                    press->onPressCancel();
+                p.press = {};
+                p.drag = ComponentRef<Component>(*drag);
+                p.dragging = true;
+                PointerInfo begin = moved;
+                begin.delta = event.position - p.press_position;
+                drag->onBeginDrag(begin);
+                if (auto* still = p.drag.get())
+                    still->onDrag(begin);
+                return;
+            }
+        }
+        if (p.dragging)
+            if (auto* drag = p.drag.get())
+                drag->onDrag(moved);
+        return;
+    }
+    case PointerEvent::Kind::Up: {
+        auto it = pointers_.find(event.pointer_id);
+        if (it == pointers_.end())
+            return;
+        Pointer p = it->second;
+        pointers_.erase(it);
+        released_this_frame_ = true;
+        PointerInfo up = info(p, event);
+        if (p.dragging) {
+            if (auto* drag = p.drag.get())
+                drag->onEndDrag(up);
+            return;
+        }
+        Component* press = p.press.get();
+        if (!press)
+            return;
+        press->onPointerUp(up);
+        if (!p.press.get())
+            return;
+        HitResult now = hitTest(event.position);
+        if (now.press == press)
+            press->onTap(up);
+        else
+            press->onPressCancel();
+        return;
+    }
+    case PointerEvent::Kind::Cancel:
+        cancelPointer(event.pointer_id);
+        released_this_frame_ = true;
+        return;
+    }
+}
+
+void PointerDispatcher::cancelPointer(int64_t id)
+{
+    auto it = pointers_.find(id);
+    if (it == pointers_.end())
+        return;
+    Pointer p = it->second;
+    pointers_.erase(it);
+    if (p.dragging) {
+        if (auto* drag = p.drag.get())
+            drag->onEndDrag({id, p.last_position, p.press_position, {}});
+    } else if (auto* press = p.press.get()) {
+        press->onPressCancel();
+    }
+}
+
+void PointerDispatcher::cancelAll()
+{
+    while (!pointers_.empty())
+        cancelPointer(pointers_.begin()->first);
+}
+
+PointerInfo PointerDispatcher::info(Pointer const& p, PointerEvent const& event)
+{
+    return {event.pointer_id, event.position, p.press_position, event.position - p.last_position};
+}
+
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Object.h"
+
+namespace qm {
+
+
+// What is under a point, top-most first in draw order, and why a tap there would not reach a
+// given object (the harness's error messages).
+struct HitResult {
+    Object* target = nullptr;   // the top-most raycast target, or null
+    Component* press = nullptr;  // the component a press there goes to, or null
+};
+
+// Sends pointer events to the tree. A press goes to the press handler above the top-most hit;
+// a move beyond `drag_threshold` hands the pointer to the nearest drag handler above the hit
+// (scroll views) and cancels the press. Also keeps the frame's pointer state for code that
+// polls it (swipe detectors, the room editors' drags).
+class PointerDispatcher {
+public:
+    float drag_threshold = 10;  // canvas units
+
+    explicit PointerDispatcher(Object& root) : root_(root) {}
+
+    void dispatch(PointerEvent const& event);
+    HitResult hitTest(Vec2 world) const;
+    // Every raycast target under `world`, top-most first.
+    std::vector<Object*> hitsAt(Vec2 world) const;
+    // The rectangle of `object` that the pointer can reach (its world rect cut by scroll
+    // viewports); w == 0 when nothing of it is reachable.
+    Rect reachableRect(Object const& object) const;
+
+    // Frame state, reset by beginFrame().
+    void beginFrame();
+    bool pressedThisFrame() const { return pressed_this_frame_; }
+    bool releasedThisFrame() const { return released_this_frame_; }
+    bool held() const { return !pointers_.empty(); }
+    Vec2 position() const { return last_position_; }
+
+    // Drops every press and drag (a screen change, the window losing focus).
+    void cancelAll();
+
+private:
+    struct Pointer {
+        Vec2 press_position;
+        Vec2 last_position;
+        ComponentRef<Component> press;
+        ComponentRef<Component> drag;
+        ObjectRef hit;
+        bool dragging = false;
+    };
+
+    void cancelPointer(int64_t id);
+    static PointerInfo info(Pointer const& p, PointerEvent const& event);
+
+    Object& root_;
+    std::map<int64_t, Pointer> pointers_;
+    Vec2 last_position_;
+    bool pressed_this_frame_ = false;
+    bool released_this_frame_ = false;
+};
+
+}
