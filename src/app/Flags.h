@@ -14,13 +14,14 @@ namespace qm {
 struct Options {
     std::string assets_dir;        // empty: the compile-time default
     std::string resources_dir;     // empty: the compile-time default
-    std::string scene;             // a layout or scene file below the assets; empty: the default
+    std::string scene;             // a scene file, relative to the assets; empty: the default
     bool headless = false;
     std::optional<long> frames;
     bool exit_after_first_frame = false;
     std::string screenshot;
     std::string dump_tree;
     std::string script;
+    bool frame_stats = false;
     std::string settings_file;     // empty: the usual place
     std::string database_token_file;
     int window_width = 0;

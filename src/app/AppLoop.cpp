@@ -1,0 +1,219 @@
+#include "app/AppLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/TreeDump.h"
+#include "platform/media/ImageCodec.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int64_t kScriptPointer = 1000;
+
+bool isWithin(Object const* object, Object const& top)
+{
+    for (; object; object = object->parent())
+        if (object == &top)
+            return true;
+    return false;
+}
+
+}
+
+AppLoop::AppLoop(Engine& engine, Backend& backend, Pacing pacing)
+    : engine_(engine), backend_(backend), pacing_(pacing), previous_(std::chrono::steady_clock::now())
+{
+}
+
+void AppLoop::lifecycle(Lifecycle meaning)
+{
+    switch (meaning) {
+    case Lifecycle::None: break;
+    case Lifecycle::Pause: engine_.setPaused(true); break;
+    case Lifecycle::Resume: engine_.setPaused(false); break;
+    case Lifecycle::Quit:
+        // The game keeps what it must when it pauses; a quit is the last pause.
+        engine_.setPaused(true);
+        quit_ = true;
+        break;
+    }
+}
+
+bool AppLoop::frame()
+{
+    if (quit_)
+        return false;
+    lifecycle(backend_.poll(events_));
+    if (quit_)
+        return false;
+
+    auto const begin = std::chrono::steady_clock::now();
+    double delta = kFrameSeconds;
+    if (pacing_ == Pacing::RealTime && frames_ > 0)
+        delta = std::clamp(std::chrono::duration<double>(begin - previous_).count(), 0.0, 0.1);
+    previous_ = begin;
+
+    engine_.frame(delta, events_);
+    events_.clear();
+    last_.items.clear();
+    engine_.draw(last_);
+    backend_.draw(last_);
+    frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    backend_.present();
+    engine_.endFrame();
+    ++frames_;
+
+    if (engine_.focusedField())
+        backend_.setTextInput(engine_.textInputRect());
+    else
+        backend_.setTextInput(std::nullopt);
+
+    // Without vertical sync nothing else holds a person's game to the display's pace.
+    if (pacing_ == Pacing::RealTime) {
+        auto const next = begin + std::chrono::duration<double>(kFrameSeconds);
+        if (std::chrono::steady_clock::now() < next)
+            std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+std::string AppLoop::frameStats() const
+{
+    if (frame_ms_.empty())
+        return "frames 0";
+    std::vector<double> sorted = frame_ms_;
+    std::sort(sorted.begin(), sorted.end());
+    char line[160];
+    std::snprintf(line, sizeof line, "frames %zu, update+draw median %.3f ms, p95 %.3f ms, max %.3f ms",
+                  sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
+    return line;
+}
+
+std::optional<std::string> AppLoop::runFrames(long frames)
+{
+    for (long i = 0; i < frames; ++i)
+        if (!frame())
+            return "the window was closed";
+    return std::nullopt;
+}
+
+std::variant<Vec2, std::string> AppLoop::tapPosition(std::string const& path)
+{
+    Object* const object = engine_.find(path);
+    if (!object)
+        return "no object at " + path;
+    if (!object->activeInHierarchy())
+        return path + " is not active";
+    Rect const reachable = engine_.pointer().reachableRect(*object);
+    if (reachable.w <= 0 || reachable.h <= 0)
+        return path + " cannot be reached: it is outside the canvas or its scroll view";
+    Vec2 const centre{reachable.x + reachable.w / 2, reachable.y + reachable.h / 2};
+    HitResult const hit = engine_.pointer().hitTest(centre);
+    if (!hit.target)
+        return path + " is not hit by a tap at its centre";
+    if (!isWithin(hit.target, *object))
+        return path + " is covered by " + hit.target->path();
+    if (!hit.press)
+        return path + " does not react to taps";
+    if (auto const* button = dynamic_cast<Button const*>(hit.press); button && !button->isInteractable())
+        return path + " is not interactable";
+    if (auto const* field = dynamic_cast<InputField const*>(hit.press); field && !field->isInteractable())
+        return path + " is not interactable";
+    return centre;
+}
+
+std::optional<std::string> AppLoop::tap(std::string const& path)
+{
+    auto const where = tapPosition(path);
+    if (auto const* problem = std::get_if<std::string>(&where))
+        return *problem;
+    Vec2 const at = std::get<Vec2>(where);
+    events_.push_back(PointerEvent{PointerEvent::Kind::Down, kScriptPointer, at});
+    if (auto problem = runFrames(1))
+        return problem;
+    events_.push_back(PointerEvent{PointerEvent::Kind::Up, kScriptPointer, at});
+    return runFrames(1);
+}
+
+std::optional<std::string> AppLoop::type(std::string const& path, std::string const& text)
+{
+    Object* const object = engine_.find(path);
+    if (!object)
+        return "no object at " + path;
+    auto* const field = object->get<InputField>();
+    if (!field)
+        return path + " is not an input field";
+    if (auto problem = tap(path))
+        return problem;
+    if (engine_.focusedField() != field)
+        return path + " did not take the focus when tapped";
+    events_.push_back(TextEvent{TextEvent::Kind::Commit, text});
+    return runFrames(1);
+}
+
+std::optional<std::string> AppLoop::flick(FlickDirection direction)
+{
+    Vec2 const centre{kCanvasWidth / 2, kCanvasHeight / 2};
+    Vec2 step;
+    switch (direction) {
+    case FlickDirection::Left: step = {-60, 0}; break;
+    case FlickDirection::Right: step = {60, 0}; break;
+    case FlickDirection::Up: step = {0, 60}; break;
+    case FlickDirection::Down: step = {0, -60}; break;
+    }
+    // Five quick moves of 60 units: a swipe of 300 units in about 0.1 s.
+    Vec2 at = centre - step * 2.5f;
+    events_.push_back(PointerEvent{PointerEvent::Kind::Down, kScriptPointer, at});
+    for (int i = 0; i < 5; ++i) {
+        if (auto problem = runFrames(1))
+            return problem;
+        at = at + step;
+        events_.push_back(PointerEvent{PointerEvent::Kind::Move, kScriptPointer, at});
+    }
+    if (auto problem = runFrames(1))
+        return problem;
+    events_.push_back(PointerEvent{PointerEvent::Kind::Up, kScriptPointer, at});
+    return runFrames(1);
+}
+
+std::optional<std::string> AppLoop::screenshot(std::string const& file)
+{
+    if (frames_ == 0)
+        return "no frame has been drawn yet";
+    return writeScreenshot(backend_.capture(last_), file);
+}
+
+std::optional<std::string> AppLoop::dump(std::string const& file)
+{
+    return writeTreeDump(engine_, file);
+}
+
+std::optional<std::string> writeTreeDump(Engine& engine, std::string const& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << dumpTree(engine.root());
+    out.close();
+    if (!out)
+        return "cannot write the tree dump " + file;
+    return std::nullopt;
+}
+
+std::optional<std::string> writeScreenshot(TexturePtr const& picture, std::string const& file)
+{
+    if (!picture)
+        return "the frame could not be captured";
+    std::string error;
+    if (!writePngFile(*picture, file, &error))
+        return "cannot write the screenshot " + file + ": " + error;
+    return std::nullopt;
+}
+
+}

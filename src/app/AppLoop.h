@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/Backend.h"
+#include "app/Script.h"
+#include "platform/engine/DrawList.h"
+
+namespace qm {
+
+class Engine;
+
+// Frame clock of a run: a bounded run (frames, script, start-up timing) steps exactly 1/60 s
+// per frame so that it plays the same in the window and headless; a person playing gets real
+// time.
+enum class Pacing { Fixed, RealTime };
+
+// The main loop: backend input -> engine frame -> draw list -> backend -> present. Also what
+// play scripts drive.
+class AppLoop final : public ScriptHost {
+public:
+    AppLoop(Engine& engine, Backend& backend, Pacing pacing);
+
+    // One frame. False once the application was asked to quit (the game was told it pauses).
+    bool frame();
+    bool quitRequested() const { return quit_; }
+    uint64_t frameCount() const { return frames_; }
+    DrawList const& lastFrame() const { return last_; }
+
+    // Update + draw time of every frame so far, in milliseconds.
+    std::vector<double> const& frameTimes() const { return frame_ms_; }
+    std::string frameStats() const;
+
+    std::optional<std::string> runFrames(long frames) override;
+    std::optional<std::string> tap(std::string const& path) override;
+    std::optional<std::string> type(std::string const& path, std::string const& text) override;
+    std::optional<std::string> flick(FlickDirection direction) override;
+    std::optional<std::string> screenshot(std::string const& file) override;
+    std::optional<std::string> dump(std::string const& file) override;
+
+private:
+    std::variant<Vec2, std::string> tapPosition(std::string const& path);
+    void lifecycle(Lifecycle meaning);
+
+    Engine& engine_;
+    Backend& backend_;
+    Pacing pacing_;
+    std::vector<InputEvent> events_;
+    DrawList last_;
+    std::vector<double> frame_ms_;
+    std::chrono::steady_clock::time_point previous_;
+    uint64_t frames_ = 0;
+    bool quit_ = false;
+};
+
+// The object tree as text (see dumpTree) into a file; an error message when it cannot be written.
+std::optional<std::string> writeTreeDump(Engine& engine, std::string const& file);
+std::optional<std::string> writeScreenshot(TexturePtr const& picture, std::string const& file);
+
+}

@@ -1,0 +1,187 @@
+// The desktop program: flags and settings, the player's data folder, the window (or none), the
+// engine with the scene, and the frame loop until the player quits or the run's end is reached.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/AppLoop.h"
+#include "app/Flags.h"
+#include "app/HeadlessBackend.h"
+#include "app/InstallSettings.h"
+#include "app/Script.h"
+#include "app/TestScene.h"
+#include "app/WindowBackend.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layout.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/LogFile.h"
+#include "platform/text/TextEngine.h"
+
+namespace qm {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+int usageError(std::string const& message)
+{
+    std::cerr << "quillmere: " << message << "\n";
+    return kBadUsage;
+}
+
+std::optional<std::string> readFile(std::filesystem::path const& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Settings file, then environment, then flags.
+std::variant<InstallSettings, std::string> installSettings(Options const& options)
+{
+    Environment const env = processEnvironment();
+    InstallSettings settings;
+    SettingsError error;
+    if (!options.settings_file.empty()) {
+        auto file = readSettingsFile(options.settings_file, error);
+        if (!file)
+            return error.message;
+        settings.apply(*file);
+    } else if (auto usual = defaultSettingsFile(env); usual && std::filesystem::exists(*usual)) {
+        auto file = readSettingsFile(*usual, error);
+        if (!file)
+            return error.message;
+        settings.apply(*file);
+    }
+    settings.apply(settingsFromEnvironment(env));
+    settings.apply(options.settings);
+    if (!options.database_token_file.empty()) {
+        auto token = readFile(options.database_token_file);
+        if (!token)
+            return "cannot read the database token file " + options.database_token_file;
+        settings.database_token = token->substr(0, token->find_first_of("\r\n"));
+    }
+    if (auto problem = validate(settings))
+        return problem->message;
+    return settings;
+}
+
+int run(Options const& options)
+{
+    auto settings_or_error = installSettings(options);
+    if (auto const* problem = std::get_if<std::string>(&settings_or_error))
+        return usageError(*problem);
+    InstallSettings const settings = std::get<InstallSettings>(settings_or_error);
+
+    std::vector<ScriptStep> script;
+    if (!options.script.empty()) {
+        auto text = readFile(options.script);
+        if (!text)
+            return usageError("cannot read the script " + options.script);
+        auto parsed = parseScript(*text);
+        if (auto const* error = std::get_if<ScriptError>(&parsed))
+            return usageError(options.script + ":" + std::to_string(error->line) + ": " + error->message);
+        script = std::get<std::vector<ScriptStep>>(std::move(parsed));
+    }
+
+    std::optional<std::filesystem::path> given_data;
+    if (!settings.data_dir.empty())
+        given_data = std::filesystem::absolute(settings.data_dir);
+    auto data = DataFolder::locate(given_data);
+    if (!data || !data->ensure())
+        return kFailed;
+    std::unique_ptr<LogFile> log_file;
+    if (auto file = data->file("log.txt"))
+        log_file = LogFile::open(*file);
+
+    std::filesystem::path const assets = options.assets_dir.empty() ? QM_DEFAULT_ASSETS_DIR : options.assets_dir;
+    std::filesystem::path const resources =
+        options.resources_dir.empty() ? QM_DEFAULT_RESOURCES_DIR : options.resources_dir;
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
+        auto window = SdlWindow::open({"Quillmere", options.window_width, options.window_height});
+        if (!window)
+            return kFailed;
+        backend = std::make_unique<WindowBackend>(std::move(window));
+    }
+
+    Engine engine({resources, backend->pixelScale()},
+                  std::make_unique<TextEngine>(FontSettings{settings.font}));
+    registerTestSceneBehaviours(engine.behaviours());
+
+    std::filesystem::path const scene_file = assets / (options.scene.empty() ? "layouts/test/Scene.json" : options.scene);
+    if (!std::filesystem::is_regular_file(scene_file)) {
+        log::error("No scene file at " + scene_file.string());
+        return kFailed;
+    }
+    LayoutLoader loader(assets / "layouts", engine.behaviours(), &engine.resources());
+    SceneResult scene = loadScene(scene_file, loader);
+    for (LayoutProblem const& problem : scene.problems)
+        log::error(problem.toString());
+    for (ObjectPtr& panel : scene.panels)
+        engine.root().addChild(std::move(panel));
+
+    bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
+    AppLoop loop(engine, *backend, bounded ? Pacing::Fixed : Pacing::RealTime);
+    int status = 0;
+    if (options.exit_after_first_frame) {
+        loop.frame();
+    } else if (options.frames) {
+        loop.runFrames(*options.frames);
+    } else if (!options.script.empty()) {
+        if (auto failure = runScript(script, loop)) {
+            log::error(options.script + ":" + std::to_string(failure->line) + ": " + failure->message);
+            status = kFailed;
+        }
+    } else {
+        while (loop.frame()) {
+        }
+    }
+    // Every way out is a pause for the game, so that it keeps what it must.
+    if (!loop.quitRequested())
+        engine.setPaused(true);
+
+    if (!options.screenshot.empty()) {
+        auto problem = loop.frameCount() ? writeScreenshot(backend->capture(loop.lastFrame()), options.screenshot)
+                                         : std::optional<std::string>("no frame was drawn");
+        if (problem) {
+            log::error(*problem);
+            status = kFailed;
+        }
+    }
+    if (!options.dump_tree.empty()) {
+        if (auto problem = writeTreeDump(engine, options.dump_tree)) {
+            log::error(*problem);
+            status = kFailed;
+        }
+    }
+    if (options.frame_stats)
+        std::cout << loop.frameStats() << std::endl;
+    return status;
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    auto parsed = qm::parseFlags({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)});
+    if (auto const* error = std::get_if<qm::FlagError>(&parsed))
+        return qm::usageError(error->message);
+    qm::Options const& options = std::get<qm::Options>(parsed);
+    if (options.help) {
+        std::cout << qm::helpText();
+        return 0;
+    }
+    return qm::run(options);
+}
