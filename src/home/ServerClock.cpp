@@ -1,0 +1,47 @@
+#include "home/ServerClock.h"
+
+#include <chrono>
+#include <memory>
+
+#include "home/ServerTime.h"
+#include "platform/base/Log.h"
+#include "platform/services/WebClient.h"
+
+namespace qm {
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(10);
+constexpr size_t kAnswerLimit = 1024;
+
+}
+
+std::string serverTimeUrl(std::string host)
+{
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    if (host.empty())
+        return {};
+    if (host.find("://") == std::string::npos)
+        host = "https://" + host;
+    return host + "/util/localtime.php";
+}
+
+Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time)
+{
+    if (url.empty()) {
+        log::info("server clock: no server host configured, the server time is not read");
+        co_return;
+    }
+    auto answer = std::make_shared<std::optional<WebResponse>>();
+    web.get(url, kTimeout, kAnswerLimit, [answer](WebResponse response) { *answer = std::move(response); });
+    co_await until([answer] { return answer->has_value(); });
+
+    WebResponse const& response = **answer;
+    if (!response.ok() || response.body.empty()) {
+        co_await nextFrame();
+        co_return;
+    }
+    keepServerTime(response.body, last_time);
+}
+
+}
