@@ -11,6 +11,10 @@
 namespace qm {
 namespace {
 
+// Far above any picture of the game; a downloaded file claiming more is refused, not allocated.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 26;
+
 void startImageLibrary()
 {
     static std::once_flag once;
@@ -75,6 +79,11 @@ TexturePtr decodeImage(std::span<uint8_t const> bytes, std::string* error)
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
         setError(error, IMG_GetError());
+        return nullptr;
+    }
+    if (loaded->w > kMaxSide || loaded->h > kMaxSide || static_cast<long long>(loaded->w) * loaded->h > kMaxPixels) {
+        setError(error, "the picture is too large (" + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ")");
+        SDL_FreeSurface(loaded);
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
