@@ -218,6 +218,31 @@ TEST_F(RoutineTest, StopAllEndsOnlyThatOwnersRoutinesAndDestroysTheirFrames)
     EXPECT_EQ(clock.routines.runningCount(), 1u);
 }
 
+TEST_F(RoutineTest, TokensIntoOneObjectAreSeparateOwnersThatExpireTogether)
+{
+    struct Panel {
+        int overlay = 0;
+        int header = 0;
+    };
+    auto panel = std::make_shared<Panel>();
+    std::weak_ptr<void const> overlay = std::shared_ptr<void const>(panel, &panel->overlay);
+    std::weak_ptr<void const> header = std::shared_ptr<void const>(panel, &panel->header);
+    int overlay_count = 0, header_count = 0;
+    bool overlay_gone = false, header_gone = false;
+    clock.routines.start(overlay, "overlay", counting(overlay_count, overlay_gone));
+    clock.routines.start(header, "header", counting(header_count, header_gone));
+
+    clock.routines.stopAll(overlay);
+    EXPECT_TRUE(overlay_gone);
+    EXPECT_FALSE(header_gone);
+    clock.frame();
+    panel.reset();
+    clock.frame();
+    EXPECT_TRUE(header_gone);
+    EXPECT_EQ(header_count, 2);
+    EXPECT_EQ(overlay_count, 1);
+}
+
 TEST_F(RoutineTest, RoutineOfAGoneOwnerIsDroppedWithoutResuming)
 {
     int count = 0;

@@ -190,6 +190,24 @@ TEST_F(TweenTest, KillingATargetStopsItsTweensWithoutCallingBack)
     EXPECT_EQ(clock.tweens.activeCount(), 0u);
 }
 
+TEST_F(TweenTest, KillingOneComponentsTweensLeavesTheOtherComponentsOfItsObject)
+{
+    struct Panel {
+        double alpha = 0;
+        double x = 0;
+    };
+    auto panel = std::make_shared<Panel>();
+    std::weak_ptr<void const> group = std::shared_ptr<void const>(panel, &panel->alpha);
+    std::weak_ptr<void const> rect = std::shared_ptr<void const>(panel, &panel->x);
+    Panel* p = panel.get();
+    clock.tweens.create(group).to([p] { return p->alpha; }, [p](double v) { p->alpha = v; }, 1, 0.25);
+    clock.tweens.create(rect).to([p] { return p->x; }, [p](double v) { p->x = v; }, 100, 0.25);
+    clock.tweens.kill(group);
+    clock.frames(15);
+    EXPECT_EQ(p->alpha, 0);
+    EXPECT_EQ(p->x, 100);
+}
+
 TEST_F(TweenTest, ATweenWhoseTargetIsGoneIsDroppedWithoutCallingBack)
 {
     struct Case {

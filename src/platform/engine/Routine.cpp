@@ -9,7 +9,7 @@ namespace detail {
 
 struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
-    std::weak_ptr<void const> owner;
+    OwnerKey owner;
     std::string name;
     // Owned by the task from its start until it finishes.
     Routine::Handle root;
@@ -116,7 +116,7 @@ RoutineHandle RoutineScheduler::start(std::weak_ptr<void const> owner, std::stri
         return {};
     auto task = std::make_shared<detail::RoutineTask>();
     task->scheduler = this;
-    task->owner = std::move(owner);
+    task->owner = OwnerKey(std::move(owner));
     task->name = std::move(name);
     task->root = std::exchange(routine.handle_, {});
     task->root.promise().task = task.get();
@@ -139,11 +139,13 @@ void RoutineScheduler::stop(RoutineHandle const& routine)
 
 void RoutineScheduler::stopAll(std::weak_ptr<void const> const& owner)
 {
+    OwnerKey key(owner);
+    if (key.expired())
+        return;
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         auto task = tasks_[i];
-        if (task->finished || task->owner.owner_before(owner) || owner.owner_before(task->owner))
-            continue;
-        stop(RoutineHandle(task));
+        if (!task->finished && task->owner == key)
+            stop(RoutineHandle(task));
     }
 }
 

@@ -16,6 +16,32 @@ class Time;
 class RoutineScheduler;
 class RoutineHandle;
 
+// Who a routine or tween belongs to. Owners and targets are given as weak pointers; two name
+// the same owner when they share the control block and point at the same address, so a token
+// made with the aliasing constructor stands for one component of a shared object: it expires with
+// the object, and stopping it leaves the object's other components alone.
+class OwnerKey {
+public:
+    OwnerKey() = default;
+    explicit OwnerKey(std::weak_ptr<void const> token) : token_(std::move(token)), address_(token_.lock().get()) {}
+
+    bool expired() const { return token_.expired(); }
+
+    friend bool operator<(OwnerKey const& a, OwnerKey const& b)
+    {
+        if (a.token_.owner_before(b.token_))
+            return true;
+        if (b.token_.owner_before(a.token_))
+            return false;
+        return std::less<void const*>()(a.address_, b.address_);
+    }
+    friend bool operator==(OwnerKey const& a, OwnerKey const& b) { return !(a < b) && !(b < a); }
+
+private:
+    std::weak_ptr<void const> token_;
+    void const* address_ = nullptr;
+};
+
 namespace detail {
 struct RoutineTask;
 // Everything a routine may co_await derives from this; anything else is refused at compile time,

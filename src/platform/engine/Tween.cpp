@@ -35,7 +35,7 @@ struct TweenStep {
 };
 
 struct TweenState {
-    std::weak_ptr<void const> target;
+    OwnerKey target;
     TimeMode mode = TimeMode::Scaled;
     std::uint64_t created_frame = 0;
     // A deque, so that a call step may add steps to its own tween while it runs.
@@ -222,11 +222,11 @@ TweenHandle TweenManager::create(std::weak_ptr<void const> target, TimeMode mode
     if (target.expired())
         return {};
     auto state = std::make_shared<detail::TweenState>();
-    state->target = target;
+    state->target = OwnerKey(std::move(target));
     state->mode = mode;
     state->created_frame = time_.frameCount();
     tweens_.push_back(state);
-    by_target_[std::move(target)].push_back(state);
+    by_target_[state->target].push_back(state);
     return TweenHandle(state);
 }
 
@@ -240,7 +240,7 @@ TweenHandle TweenManager::delayedCall(std::weak_ptr<void const> target, double d
 
 void TweenManager::kill(std::weak_ptr<void const> const& target)
 {
-    auto found = by_target_.find(target);
+    auto found = by_target_.find(OwnerKey(target));
     if (found == by_target_.end())
         return;
     for (auto const& weak : found->second)
@@ -250,9 +250,10 @@ void TweenManager::kill(std::weak_ptr<void const> const& target)
 
 bool TweenManager::isTweening(std::weak_ptr<void const> const& target) const
 {
-    if (target.expired())
+    OwnerKey key(target);
+    if (key.expired())
         return false;
-    auto found = by_target_.find(target);
+    auto found = by_target_.find(key);
     if (found == by_target_.end())
         return false;
     return std::any_of(found->second.begin(), found->second.end(), [](auto const& weak) {

@@ -96,7 +96,8 @@ public:
     TweenHandle delayedCall(std::weak_ptr<void const> target, double delay, std::function<void()> action,
         TimeMode mode = TimeMode::Real);
 
-    // Kills every tween of target, calling nothing.
+    // Kills every tween of target, calling nothing. Targets are told apart as routine owners are
+    // (OwnerKey).
     void kill(std::weak_ptr<void const> const& target);
     bool isTweening(std::weak_ptr<void const> const& target) const;
     std::size_t activeCount() const;
@@ -104,13 +105,12 @@ public:
     void step();
 
 private:
-    using TargetKey = std::weak_ptr<void const>;
     void advance(detail::TweenState& tween, double delta);
     void sweep();
 
     Time const& time_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
-    std::map<TargetKey, std::vector<std::weak_ptr<detail::TweenState>>, std::owner_less<TargetKey>> by_target_;
+    std::map<OwnerKey, std::vector<std::weak_ptr<detail::TweenState>>> by_target_;
 };
 
 }
