@@ -1,0 +1,467 @@
+#include "data/SaveData.h"
+
+#include "content/Const.h"
+#include "content/TextParse.h"
+#include "data/SaveText.h"
+#include "platform/base/Log.h"
+#include "platform/services/PreferenceStore.h"
+
+#include <cassert>
+#include <utility>
+
+namespace qm {
+namespace {
+
+constexpr int CHARA_CNT = Const::CHARA_CNT;
+
+struct DefaultOutfit {
+    std::string_view outer;
+    std::string_view clothes;  // tops, bottoms and shoes
+    std::string_view accessories;
+};
+
+// Row = character id - 1.
+constexpr std::array<DefaultOutfit, CHARA_CNT> default_outfits{{
+    {"201", "201", "non.non.non"},
+    {"201", "201", "non.non.non"},
+    {"301", "301", "301.non.non"},
+    {"201", "201", "non.non.non"},
+    {"non", "201", "non.non.non"},
+    {"301", "301", "301.non.non"},
+    {"non", "201", "non.non.non"},
+    {"non", "201", "201.non.non"},
+}};
+
+[[noreturn]] void shortValue(std::string_view key)
+{
+    std::string message = "Save data load failed: the stored ";
+    message += key;
+    message += " has fewer parts than the record holds";
+    log::error(message);
+    throw SaveDataLoadError(message);
+}
+
+StringGrid makeGrid(size_t rows, size_t columns) { return StringGrid(rows, StringList(columns)); }
+
+std::vector<std::string_view> requireParts(std::string_view key, std::string_view text, char separator, size_t size)
+{
+    auto parts = save_text::splitFixed(text, separator, size);
+    if (!parts)
+        shortValue(key);
+    return std::move(*parts);
+}
+
+StringList readList(std::string_view key, std::string_view text, size_t size)
+{
+    auto const parts = requireParts(key, text, ',', size);
+    return StringList(parts.begin(), parts.end());
+}
+
+StringGrid readGrid(std::string_view key, std::string_view text, size_t rows, size_t columns)
+{
+    StringGrid grid;
+    grid.reserve(rows);
+    for (auto row : requireParts(key, text, ';', rows))
+        grid.push_back(readList(key, row, columns));
+    return grid;
+}
+
+template <size_t Rows, size_t Columns>
+std::array<std::array<int32_t, Columns>, Rows> readIntGrid(std::string_view key, std::string_view text)
+{
+    std::array<std::array<int32_t, Columns>, Rows> grid{};
+    auto const rows = requireParts(key, text, ';', Rows);
+    for (size_t r = 0; r < Rows; ++r) {
+        auto const cells = requireParts(key, rows[r], ',', Columns);
+        for (size_t c = 0; c < Columns; ++c)
+            grid[r][c] = parseInt(cells[c]).value_or(-1);
+    }
+    return grid;
+}
+
+StringList storyFlags(size_t size)
+{
+    StringList flags(size, "0");
+    flags[0] = "1";
+    return flags;
+}
+
+StringGrid defaultKisekae()
+{
+    StringGrid grid = makeGrid(CHARA_CNT, SaveData::KISEKAE_COLUMNS);
+    for (int chara = 1; chara <= CHARA_CNT; ++chara) {
+        auto const& outfit = default_outfits[static_cast<size_t>(chara - 1)];
+        auto& row = grid[static_cast<size_t>(chara - 1)];
+        for (auto& cell : row)
+            cell = "non";
+        row[Const::SHOP_KBN_OUTER] = outfit.outer;
+        row[Const::SHOP_KBN_TOPS] = outfit.clothes;
+        row[Const::SHOP_KBN_BOTTOMS] = outfit.clothes;
+        row[Const::SHOP_KBN_SHOES] = outfit.clothes;
+        row[Const::SHOP_KBN_ACCESSORIES] = outfit.accessories;
+        row[Const::SHOP_KBN_FACE] = std::string(Const::CHARACTERS[static_cast<size_t>(chara - 1)].key) + "-face-normal";
+        row[Const::SHOP_KBN_KABEGAMI] = "119";
+        row[Const::SHOP_KBN_PET] = "non.non.non.non.non.non";
+    }
+    return grid;
+}
+
+}
+
+SaveData::SaveData(PreferenceStore& store, ProtectedStore& secrets, SavePlatform platform)
+    : kashi_main(MAIN_STORY_SIZE), tosyo_main(MAIN_STORY_SIZE), kami_main(MAIN_STORY_SIZE), shitate_main(MAIN_STORY_SIZE),
+      kashi_sub(SUB_STORY_SIZE), tosyo_sub(SUB_STORY_SIZE), kami_sub(SUB_STORY_SIZE), shitate_sub(SUB_STORY_SIZE),
+      shop_yuzuki(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_hazuki(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_kuzuha(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_tokiwa(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_mutsuki(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_raizo(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_kyoma(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_oswin(makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)),
+      shop_kabegami(ROOM_LIST_SIZE), shop_pet(ROOM_LIST_SIZE), shop_friend(ROOM_LIST_SIZE), shop_interior(ROOM_LIST_SIZE),
+      kisekae(makeGrid(CHARA_CNT, KISEKAE_COLUMNS)),
+      kisekae_okini(CHARA_CNT, makeGrid(OKINI_SLOTS, OKINI_CELLS)),
+      store_(store), secrets_(secrets), platform_(std::move(platform))
+{
+}
+
+void SaveData::init()
+{
+    initialized = false;
+
+    auto stored = [this](std::string_view key) { return store_.get(key); };
+    auto storedInt = [this](std::string_view key) -> std::optional<int32_t> {
+        auto const text = store_.get(key);
+        return text ? parseInt(*text) : std::nullopt;
+    };
+    auto storedText = [this](std::string_view key) { return store_.get(key).value_or(std::string()); };
+
+    if (auto id = stored(Const::SAVE_USER_ID))
+        user_id = std::move(*id);
+    else
+        user_id = getUserId();
+    mail = storedText(Const::SAVE_MAIL);
+    loadPassword();
+    os = stored(Const::SAVE_OS).value_or(platform_.os);
+    last_time = stored(Const::SAVE_LAST_TIME).value_or(std::string(LAST_TIME_DEFAULT));
+
+    gengo = storedInt(Const::SAVE_GENGO).value_or(0);
+    scenario_type = storedInt(Const::SAVE_SCENARIO).value_or(0);
+    point_free = storedInt(Const::SAVE_POINT_FREE).value_or(0);
+    point_buy = storedInt(Const::SAVE_POINT_BUY).value_or(0);
+    select_pair = storedInt(Const::SAVE_SELECT_PAIR).value_or(1);
+
+    struct Keyed {
+        std::string_view key;
+        StringList& list;
+    };
+    auto loadGated = [&](std::initializer_list<Keyed> lists, size_t size) {
+        bool const present = store_.has(lists.begin()->key);
+        for (auto const& [key, list] : lists)
+            list = present ? readList(key, storedText(key), size) : storyFlags(size);
+    };
+    loadGated({{Const::SAVE_KASHI_MAIN, kashi_main}, {Const::SAVE_TOSYO_MAIN, tosyo_main},
+                  {Const::SAVE_KAMI_MAIN, kami_main}, {Const::SAVE_SHITATE_MAIN, shitate_main}},
+        MAIN_STORY_SIZE);
+    loadGated({{Const::SAVE_KASHI_SUB, kashi_sub}, {Const::SAVE_TOSYO_SUB, tosyo_sub},
+                  {Const::SAVE_KAMI_SUB, kami_sub}, {Const::SAVE_SHITATE_SUB, shitate_sub}},
+        SUB_STORY_SIZE);
+
+    bool const shops_present = store_.has(Const::SAVE_SHOP_YUZUKI);
+    for (auto const& [key, grid] : shopGrids())
+        grid = shops_present ? readGrid(key, storedText(key), SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)
+                             : makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX);
+    for (auto const& [key, list] : std::initializer_list<Keyed>{{Const::SAVE_SHOP_KABEGAMI, shop_kabegami},
+             {Const::SAVE_SHOP_PET, shop_pet}, {Const::SAVE_SHOP_FRIEND, shop_friend},
+             {Const::SAVE_SHOP_INTERIOR, shop_interior}}) {
+        auto const text = stored(key);
+        list = text ? readList(key, *text, ROOM_LIST_SIZE) : StringList(ROOM_LIST_SIZE);
+    }
+
+    if (auto const text = stored(Const::SAVE_KISEKAE))
+        kisekae = readGrid(Const::SAVE_KISEKAE, *text, CHARA_CNT, KISEKAE_COLUMNS);
+    else
+        kisekae = defaultKisekae();
+
+    kisekae_okini_no = storedInt(Const::SAVE_KISEKAE_OKINI_NO).value_or(1);
+    if (auto const text = stored(Const::SAVE_KISEKAE_OKINI_CNT)) {
+        auto const parts = requireParts(Const::SAVE_KISEKAE_OKINI_CNT, *text, ',', CHARA_CNT);
+        for (size_t i = 0; i < kisekae_okini_cnt.size(); ++i)
+            kisekae_okini_cnt[i] = std::min(parseInt(parts[i]).value_or(OKINI_CNT_DEFAULT), OKINI_SLOTS);
+    } else {
+        kisekae_okini_cnt.fill(OKINI_CNT_DEFAULT);
+    }
+    if (auto const text = stored(Const::SAVE_KISEKAE_OKINI)) {
+        std::vector<StringGrid> okini;
+        okini.reserve(CHARA_CNT);
+        for (auto group : requireParts(Const::SAVE_KISEKAE_OKINI, *text, '!', CHARA_CNT))
+            okini.push_back(readGrid(Const::SAVE_KISEKAE_OKINI, group, OKINI_SLOTS, OKINI_CELLS));
+        kisekae_okini = std::move(okini);
+    } else {
+        kisekae_okini.assign(CHARA_CNT, makeGrid(OKINI_SLOTS, OKINI_CELLS));
+    }
+
+    if (auto const text = stored(Const::SAVE_ADV_SAVE))
+        adv_save = readIntGrid<ADV_SAVE_ROWS, 5>(Const::SAVE_ADV_SAVE, *text);
+    else
+        adv_save.fill({-1, -1, -1, -1, 0});
+    if (auto const text = stored(Const::SAVE_ADV_OKINI))
+        adv_okini = readIntGrid<ADV_OKINI_ROWS, 3>(Const::SAVE_ADV_OKINI, *text);
+    else
+        adv_okini.fill({-1, -1, -1});
+
+    auto loadAutosave = [&](std::string_view flag_key, bool& flag,
+                            std::initializer_list<std::pair<std::string_view, int32_t&>> positions) {
+        flag = storedInt(flag_key) == 1;
+        if (!flag)
+            return;
+        for (auto const& [key, field] : positions)
+            if (auto const value = storedInt(key))
+                field = *value;
+    };
+    loadAutosave(Const::SAVE_ADV_AUTO, adv_auto,
+        {{Const::SAVE_ADV_AUTO_PAIR, adv_auto_pair}, {Const::SAVE_ADV_AUTO_KAN, adv_auto_kan},
+            {Const::SAVE_ADV_AUTO_SHO, adv_auto_sho}, {Const::SAVE_ADV_AUTO_KBN, adv_auto_kbn}});
+    loadAutosave(Const::SAVE_ADV_AUTO_SUB, adv_auto_sub,
+        {{Const::SAVE_ADV_AUTO_PAIR_SUB, adv_auto_pair_sub}, {Const::SAVE_ADV_AUTO_KAN_SUB, adv_auto_kan_sub},
+            {Const::SAVE_ADV_AUTO_SHO_SUB, adv_auto_sho_sub}, {Const::SAVE_ADV_AUTO_KBN_SUB, adv_auto_kbn_sub}});
+
+    auto const balloon = storedInt(Const::SAVE_FUKIDASHI);
+    fukidashi = balloon ? *balloon == 1 : true;
+    init_kbn = storedInt(Const::SAVE_INIT).value_or(0);
+
+    initialized = true;
+    saveAll();
+}
+
+void SaveData::saveAll()
+{
+    if (!initialized)
+        return;
+    log::info("保存開始");
+    auto const number = [](int32_t value) { return std::to_string(value); };
+    auto const list = [](const StringList& values) {
+        std::string text;
+        save_text::appendList(text, values);
+        return text;
+    };
+    auto const grid = [](const StringGrid& rows) {
+        std::string text;
+        save_text::appendGrid(text, rows);
+        return text;
+    };
+
+    setStringKey(Const::SAVE_MAIL, mail);
+    setStringKey(Const::SAVE_PASS, pass);
+    setStringKey(Const::SAVE_OS, os);
+    setStringKey(Const::SAVE_LAST_TIME, last_time);
+    setStringKey(Const::SAVE_GENGO, number(gengo));
+    setStringKey(Const::SAVE_SCENARIO, number(scenario_type));
+    setStringKey(Const::SAVE_POINT_FREE, number(point_free));
+    setStringKey(Const::SAVE_POINT_BUY, number(point_buy));
+    setStringKey(Const::SAVE_SELECT_PAIR, number(select_pair));
+    setStringKey(Const::SAVE_KASHI_MAIN, list(kashi_main));
+    setStringKey(Const::SAVE_TOSYO_MAIN, list(tosyo_main));
+    setStringKey(Const::SAVE_KAMI_MAIN, list(kami_main));
+    setStringKey(Const::SAVE_SHITATE_MAIN, list(shitate_main));
+    setStringKey(Const::SAVE_KASHI_SUB, list(kashi_sub));
+    setStringKey(Const::SAVE_TOSYO_SUB, list(tosyo_sub));
+    setStringKey(Const::SAVE_KAMI_SUB, list(kami_sub));
+    setStringKey(Const::SAVE_SHITATE_SUB, list(shitate_sub));
+    for (auto const& [key, rows] : shopGrids())
+        setStringKey(key, grid(rows));
+    setStringKey(Const::SAVE_SHOP_KABEGAMI, list(shop_kabegami));
+    setStringKey(Const::SAVE_SHOP_PET, list(shop_pet));
+    setStringKey(Const::SAVE_SHOP_FRIEND, list(shop_friend));
+    setStringKey(Const::SAVE_SHOP_INTERIOR, list(shop_interior));
+    setStringKey(Const::SAVE_KISEKAE, grid(kisekae));
+    setStringKey(Const::SAVE_KISEKAE_OKINI_NO, number(kisekae_okini_no));
+    {
+        std::string text;
+        save_text::appendIntList(text, kisekae_okini_cnt);
+        setStringKey(Const::SAVE_KISEKAE_OKINI_CNT, text);
+    }
+    {
+        std::string text;
+        for (auto const& slots : kisekae_okini) {
+            save_text::appendGrid(text, slots);
+            text += '!';
+        }
+        setStringKey(Const::SAVE_KISEKAE_OKINI, text);
+    }
+    auto const intGrid = [](const auto& rows) {
+        std::string text;
+        for (auto const& row : rows) {
+            save_text::appendIntList(text, row);
+            text += ';';
+        }
+        return text;
+    };
+    setStringKey(Const::SAVE_ADV_SAVE, intGrid(adv_save));
+    setStringKey(Const::SAVE_ADV_OKINI, intGrid(adv_okini));
+    setStringKey(Const::SAVE_ADV_AUTO, save_text::boolText(adv_auto));
+    setStringKey(Const::SAVE_ADV_AUTO_PAIR, number(adv_auto_pair));
+    setStringKey(Const::SAVE_ADV_AUTO_KAN, number(adv_auto_kan));
+    setStringKey(Const::SAVE_ADV_AUTO_SHO, number(adv_auto_sho));
+    setStringKey(Const::SAVE_ADV_AUTO_KBN, number(adv_auto_kbn));
+    setStringKey(Const::SAVE_ADV_AUTO_SUB, save_text::boolText(adv_auto_sub));
+    setStringKey(Const::SAVE_ADV_AUTO_PAIR_SUB, number(adv_auto_pair_sub));
+    setStringKey(Const::SAVE_ADV_AUTO_KAN_SUB, number(adv_auto_kan_sub));
+    setStringKey(Const::SAVE_ADV_AUTO_SHO_SUB, number(adv_auto_sho_sub));
+    setStringKey(Const::SAVE_ADV_AUTO_KBN_SUB, number(adv_auto_kbn_sub));
+    setStringKey(Const::SAVE_FUKIDASHI, save_text::boolText(fukidashi));
+    log::info("保存終了");
+}
+
+bool SaveData::isKey(std::string_view key) const
+{
+    if (key == Const::SAVE_PASS && !store_.has(key))
+        return secrets_.get(key).has_value();
+    return store_.has(key);
+}
+
+std::string SaveData::getStringKey(std::string_view key) const
+{
+    if (key == Const::SAVE_PASS && !store_.has(key))
+        return secrets_.get(key).value_or(std::string());
+    return store_.get(key).value_or(std::string());
+}
+
+void SaveData::setStringKey(std::string_view key, std::string_view value)
+{
+    try {
+        if (key == Const::SAVE_PASS)
+            writePassword(value);
+        else
+            store_.set(key, value);
+    } catch (const std::exception& e) {
+        std::string line = "Save data: writing ";
+        line += key;
+        line += " failed: ";
+        line += e.what();
+        log::error(line);
+    }
+}
+
+std::string SaveData::getUserId() const
+{
+    assert(platform_.new_uuid);
+    auto id = platform_.new_uuid();
+    id.resize(std::min<size_t>(id.size(), 18));
+    return id;
+}
+
+void SaveData::setSelectPair(int no)
+{
+    if (no >= 5)
+        no = 1;
+    else if (no <= 0)
+        no = 4;
+    select_pair = no;
+    setStringKey(Const::SAVE_SELECT_PAIR, std::to_string(no));
+}
+
+void SaveData::setFukidashi(bool flag)
+{
+    fukidashi = flag;
+    setStringKey(Const::SAVE_FUKIDASHI, save_text::boolText(flag));
+}
+
+void SaveData::loadPassword()
+{
+    if (auto plain = store_.get(Const::SAVE_PASS)) {
+        // Left by an older version in the clear: move it into the protected store once.
+        pass = std::move(*plain);
+        stored_pass_ = secrets_.get(Const::SAVE_PASS).value_or(std::string());
+        writePassword(pass);
+        if (!store_.has(Const::SAVE_PASS))
+            store_.flush();
+        return;
+    }
+    pass = secrets_.get(Const::SAVE_PASS).value_or(std::string());
+    stored_pass_ = pass;
+}
+
+void SaveData::writePassword(std::string_view value)
+{
+    bool const plain_copy = store_.has(Const::SAVE_PASS);
+    if (value == stored_pass_ && !plain_copy)
+        return;
+    bool written = false;
+    if (value.empty()) {
+        secrets_.erase(Const::SAVE_PASS);
+        written = !secrets_.get(Const::SAVE_PASS).has_value();
+    } else {
+        written = secrets_.set(Const::SAVE_PASS, value);
+    }
+    if (!written) {
+        log::error("Save data: the password could not be written to the protected store");
+        return;
+    }
+    stored_pass_ = value;
+    if (plain_copy)
+        store_.erase(Const::SAVE_PASS);
+}
+
+std::array<SaveData::KeyedGrid, 8> SaveData::shopGrids()
+{
+    return {{{Const::SAVE_SHOP_YUZUKI, shop_yuzuki}, {Const::SAVE_SHOP_HAZUKI, shop_hazuki},
+        {Const::SAVE_SHOP_KUZUHA, shop_kuzuha}, {Const::SAVE_SHOP_TOKIWA, shop_tokiwa},
+        {Const::SAVE_SHOP_MUTSUKI, shop_mutsuki}, {Const::SAVE_SHOP_RAIZO, shop_raizo},
+        {Const::SAVE_SHOP_KYOMA, shop_kyoma}, {Const::SAVE_SHOP_OSWIN, shop_oswin}}};
+}
+
+StringGrid* SaveData::shopGrid(int character)
+{
+    return const_cast<StringGrid*>(std::as_const(*this).shopGrid(character));
+}
+
+const StringGrid* SaveData::shopGrid(int character) const
+{
+    switch (character) {
+    case Const::CHAR_ID_YUZUKI: return &shop_yuzuki;
+    case Const::CHAR_ID_HAZUKI: return &shop_hazuki;
+    case Const::CHAR_ID_TOKIWA: return &shop_tokiwa;
+    case Const::CHAR_ID_KUZUHA: return &shop_kuzuha;
+    case Const::CHAR_ID_RAIZO: return &shop_raizo;
+    case Const::CHAR_ID_MUTSUKI: return &shop_mutsuki;
+    case Const::CHAR_ID_OSWIN: return &shop_oswin;
+    case Const::CHAR_ID_KYOMA: return &shop_kyoma;
+    default: return nullptr;
+    }
+}
+
+StringList* SaveData::roomList(int kind)
+{
+    return const_cast<StringList*>(std::as_const(*this).roomList(kind));
+}
+
+const StringList* SaveData::roomList(int kind) const
+{
+    switch (kind) {
+    case Const::SHOP_KBN_KABEGAMI: return &shop_kabegami;
+    case Const::SHOP_KBN_INTERIOR: return &shop_interior;
+    case Const::SHOP_KBN_PET: return &shop_pet;
+    case Const::SHOP_KBN_FRIEND: return &shop_friend;
+    default: return nullptr;
+    }
+}
+
+StringList* SaveData::subStoryList(int pair)
+{
+    return const_cast<StringList*>(std::as_const(*this).subStoryList(pair));
+}
+
+const StringList* SaveData::subStoryList(int pair) const
+{
+    switch (pair) {
+    case Const::PAIR_KASHI: return &kashi_sub;
+    case Const::PAIR_TOSHO: return &tosyo_sub;
+    case Const::PAIR_KAMI: return &kami_sub;
+    case Const::PAIR_SHITATE: return &shitate_sub;
+    default: return nullptr;
+    }
+}
+
+}

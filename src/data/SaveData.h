@@ -1,0 +1,147 @@
+#pragma once
+
+#include "content/HitStrItem.h"
+#include "content/ItemReleaseData.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+class PreferenceStore;
+class ProtectedStore;
+
+using StringList = std::vector<std::string>;
+using StringGrid = std::vector<StringList>;
+
+// What the record needs from the platform.
+struct SavePlatform {
+    std::string os;  // "Android", "iOS" or "Other"
+    std::function<std::string()> new_uuid;  // a random UUID, lower-case 8-4-4-4-12
+    // Analytics event (view, event, value); may be empty while there is no analytics.
+    std::function<void(std::string_view, std::string_view, std::string_view)> log_event;
+};
+
+// A stored value shorter than its fixed size stopped the load; the record stays unsaveable.
+class SaveDataLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The player record. Every field is kept as text under its own key of the preference store;
+// the transfer password under the same key in the protected store.
+class SaveData {
+public:
+    static constexpr int MAIN_STORY_SIZE = 20;
+    static constexpr int SUB_STORY_SIZE = 100;
+    static constexpr int SHOP_KIND_ROWS = 16;
+    static constexpr int ROOM_LIST_SIZE = 100;
+    static constexpr int KISEKAE_COLUMNS = 16;
+    static constexpr int OKINI_SLOTS = 30;
+    static constexpr int OKINI_CELLS = 17;
+    static constexpr int OKINI_CNT_DEFAULT = 5;
+    static constexpr int ADV_SAVE_ROWS = 5;
+    static constexpr int ADV_OKINI_ROWS = 10;
+    static constexpr std::string_view LAST_TIME_DEFAULT = "1000000";
+
+    SaveData(PreferenceStore& store, ProtectedStore& secrets, SavePlatform platform);
+
+    std::string user_id;
+    std::string mail;
+    std::string pass;
+    std::string os;
+    std::string last_time;
+    int32_t gengo = 0;
+    int32_t scenario_type = 0;
+    int32_t point_free = 0;
+    int32_t point_buy = 0;
+    int32_t select_pair = 0;
+    StringList kashi_main, tosyo_main, kami_main, shitate_main;
+    StringList kashi_sub, tosyo_sub, kami_sub, shitate_sub;
+    StringGrid shop_yuzuki, shop_hazuki, shop_kuzuha, shop_tokiwa, shop_mutsuki, shop_raizo, shop_kyoma, shop_oswin;
+    StringList shop_kabegami, shop_pet, shop_friend, shop_interior;
+    StringGrid kisekae;
+    int32_t kisekae_okini_no = 0;
+    std::array<int32_t, 8> kisekae_okini_cnt{};
+    std::vector<StringGrid> kisekae_okini;
+    std::array<std::array<int32_t, 5>, ADV_SAVE_ROWS> adv_save{};
+    std::array<std::array<int32_t, 3>, ADV_OKINI_ROWS> adv_okini{};
+    bool adv_auto = false;
+    int32_t adv_auto_pair = 0, adv_auto_kan = 0, adv_auto_sho = 0, adv_auto_kbn = 0;
+    bool adv_auto_sub = false;
+    int32_t adv_auto_pair_sub = 0, adv_auto_kan_sub = 0, adv_auto_sho_sub = 0, adv_auto_kbn_sub = 0;
+    bool fukidashi = false;
+    int32_t init_kbn = 0;
+    StringList kaihou_item;
+    bool initialized = false;
+
+    // Loads every field, defaults for absent keys, then saves. Throws SaveDataLoadError when
+    // a stored list, grid or three-level value is short; `initialized` then stays clear.
+    void init();
+    // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
+    void saveAll();
+
+    bool isKey(std::string_view key) const;
+    std::string getStringKey(std::string_view key) const;
+    // Writes one key ("pass" into the protected store). Failures are logged, not reported.
+    void setStringKey(std::string_view key, std::string_view value);
+    // The first 18 characters of a new UUID.
+    std::string getUserId() const;
+    void setSelectPair(int no);
+    void setFukidashi(bool flag);
+
+    // Ownership. The returned slot of addShopItem is -1 when nothing could be recorded.
+    int addShopItem(int character, int kind, std::string_view id, bool set);
+    // Marks the side story owned and saves the record.
+    void addSubStory(std::string_view id);
+    bool WasSubStoryPurchased(std::string_view id) const;
+    bool WasItemPurchased(const ItemReleaseData& entry) const;
+    bool WasItemPurchased(const HitStrItem& hit) const;
+    bool WasRoomItemPurchased(const ItemReleaseData& entry) const;
+    bool WasRoomItemPurchased(const HitStrItem& hit) const;
+    // Released exactly when the trimmed condition is empty.
+    bool checkKaihou(std::string_view id, std::string_view condition) const;
+    void addRelease(std::string_view id);
+
+    // Story bookmarks (rows 0..4) and favourite stories (rows 0..9); other rows are ignored.
+    void advSave(int no, int pair, int kind, int volume, int chapter);
+    // `selected_pair` and `selected_kind` are the controller's current selection, which name
+    // a main-story favourite in the analytics event.
+    void advOkini(int no, int pair, int kind, int volume, int selected_pair, int selected_kind);
+
+    // Owned-item grid of a character 1..8, or null.
+    StringGrid* shopGrid(int character);
+    const StringGrid* shopGrid(int character) const;
+    // Shared list of a room kind (7, 8, 9, 14), or null.
+    StringList* roomList(int kind);
+    const StringList* roomList(int kind) const;
+    // Side-story ownership array of a pair 1..4, or null.
+    StringList* subStoryList(int pair);
+    const StringList* subStoryList(int pair) const;
+
+private:
+    PreferenceStore& store_;
+    ProtectedStore& secrets_;
+    SavePlatform platform_;
+    // The password as the protected store holds it, so that an unchanged one is not written
+    // again at every save (and an unreadable one is never overwritten by an empty one).
+    std::string stored_pass_;
+
+    struct KeyedGrid {
+        std::string_view key;
+        StringGrid& grid;
+    };
+    // The eight owned-item grids in the order they are stored.
+    std::array<KeyedGrid, 8> shopGrids();
+
+    void loadPassword();
+    void writePassword(std::string_view value);
+};
+
+}
