@@ -112,7 +112,12 @@ std::variant<Vec2, std::string> AppLoop::tapPosition(std::string const& path)
         return "no object at " + path;
     if (!object->activeInHierarchy())
         return path + " is not active";
-    Rect const reachable = engine_.pointer().reachableRect(*object);
+    Rect reachable = engine_.pointer().reachableRect(*object);
+    float const left = std::max(reachable.x, 0.0f);
+    float const bottom = std::max(reachable.y, 0.0f);
+    float const right = std::min(reachable.x + reachable.w, kCanvasWidth);
+    float const top = std::min(reachable.y + reachable.h, kCanvasHeight);
+    reachable = {left, bottom, right - left, top - bottom};
     if (reachable.w <= 0 || reachable.h <= 0)
         return path + " cannot be reached: it is outside the canvas or its scroll view";
     Vec2 const centre{reachable.x + reachable.w / 2, reachable.y + reachable.h / 2};

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/OpacityGroup.h"
+
+#include <string>
 
 namespace qm {
 
@@ -49,11 +52,32 @@ private:
     float elapsed_ = 0;
 };
 
+// Counts taps bound to its "count" handler into the label at `label` ("Taps: N").
+class TestCounter : public BehaviourOf<TestCounter> {
+public:
+    static constexpr std::string_view kTypeName = "TestCounter";
+
+    void declare() override
+    {
+        field("label", label_);
+        handle("count", [this] {
+            ++count_;
+            if (Object* target = label_.get())
+                target->need<Label>().setText("Taps: " + std::to_string(count_));
+        });
+    }
+
+private:
+    ObjectRef label_;
+    int count_ = 0;
+};
+
 }
 
 void registerTestSceneBehaviours(BehaviourRegistry& registry)
 {
     registry.add<TestFade>(std::string(TestFade::kTypeName));
+    registry.add<TestCounter>(std::string(TestCounter::kTypeName));
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <set>
-#include <variant>
 #include <vector>
 
 #include "platform/engine/Input.h"
@@ -11,8 +10,6 @@
 union SDL_Event;
 
 namespace qm {
-
-using InputEvent = std::variant<PointerEvent, TextEvent, KeyEvent>;
 
 // What a window event means for the application as a whole.
 enum class Lifecycle { None, Pause, Resume, Quit };

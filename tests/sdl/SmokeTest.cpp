@@ -1,0 +1,233 @@
+// The real program under a private Xvfb, and headless, on the test scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "ChildProcess.h"
+#include "platform/media/ImageCodec.h"
+
+namespace qm {
+namespace {
+
+using testing::ProcessResult;
+namespace fs = std::filesystem;
+
+std::string const kBinary = QM_BUILD_DIR "/src/app/quillmere";
+
+struct DumpLine {
+    bool active = false;
+    float alpha = 0;
+    Rect rect;  // world units, origin bottom left
+    std::string text;
+};
+
+std::map<std::string, DumpLine> readDump(fs::path const& file)
+{
+    std::map<std::string, DumpLine> lines;
+    std::ifstream in(file);
+    std::string line;
+    std::regex const pattern(R"(^(\S+) \[(on|off)\] a=([0-9.]+) \(([-0-9.]+),([-0-9.]+) ([0-9.]+)x([0-9.]+)\)(?: \"(.*)\")?$)");
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, pattern))
+            continue;
+        lines[m[1]] = {m[2] == "on", std::stof(m[3]),
+                       {std::stof(m[4]), std::stof(m[5]), std::stof(m[6]), std::stof(m[7])}, m[8]};
+    }
+    return lines;
+}
+
+// Pixels darker than mid-grey inside a world rect of a 750 x 1334 picture.
+long inkIn(Texture const& shot, Rect world)
+{
+    long ink = 0;
+    int const top = static_cast<int>(kCanvasHeight - world.y - world.h);
+    for (int y = std::max(0, top); y < std::min(shot.height(), top + static_cast<int>(world.h)); ++y)
+        for (int x = std::max(0, static_cast<int>(world.x)); x < std::min(shot.width(), static_cast<int>(world.x + world.w)); ++x) {
+            uint8_t const* p = shot.pixels() + (static_cast<size_t>(y) * shot.width() + x) * 4;
+            if (p[0] * 299 + p[1] * 587 + p[2] * 114 < 128 * 1000)
+                ++ink;
+        }
+    return ink;
+}
+
+size_t distinctColours(Texture const& shot)
+{
+    std::map<uint32_t, int> colours;
+    for (int i = 0; i < shot.width() * shot.height(); i += 7) {
+        uint8_t const* p = shot.pixels() + static_cast<size_t>(i) * 4;
+        colours[(p[0] << 16) | (p[1] << 8) | p[2]]++;
+    }
+    return colours.size();
+}
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("qm-smoke-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(fs::exists(kBinary)) << kBinary << " is not built";
+    }
+    void TearDown() override
+    {
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+
+    ProcessResult run(std::vector<std::string> args, std::vector<std::string> env = {})
+    {
+        std::vector<std::string> argv{kBinary, "--assets", QM_SOURCE_DIR "/assets", "--resources",
+                                      QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        // The installation's own settings must not leak into the test.
+        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        return testing::runProcess(argv, env, std::chrono::seconds(60));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SmokeTest, WindowDrawsPicturesJapaneseAndEnglishTextAndTheFade)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    fs::path const shot_file = dir / "window.png";
+    fs::path const dump_file = dir / "tree.txt";
+    ProcessResult const r = run({"--frames", "30", "--screenshot", shot_file.string(), "--dump-tree", dump_file.string()},
+                                {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
+
+    std::string decode_error;
+    TexturePtr shot = readImageFile(shot_file, &decode_error);
+    ASSERT_TRUE(shot) << decode_error;
+    ASSERT_EQ(shot->width(), 750);
+    ASSERT_EQ(shot->height(), 1334);
+    EXPECT_GT(distinctColours(*shot), 200u) << "the picture is blank or flat";
+
+    auto const tree = readDump(dump_file);
+    ASSERT_TRUE(tree.count("Showcase/Panel/Japanese")) << "the test scene has changed";
+    ASSERT_TRUE(tree.count("Showcase/Panel/MissingGlyphs"));
+    DumpLine const& japanese = tree.at("Showcase/Panel/Japanese");
+    DumpLine const& missing = tree.at("Showcase/Panel/MissingGlyphs");
+    EXPECT_EQ(japanese.text, "探偵の街");
+    long const japanese_ink = inkIn(*shot, japanese.rect);
+    long const box_ink = inkIn(*shot, missing.rect);
+    EXPECT_GT(box_ink, 0) << "the missing-glyph boxes drew nothing";
+    EXPECT_GT(japanese_ink, japanese.rect.w * japanese.rect.h / 50) << "the Japanese label drew almost nothing";
+    // Real glyphs cover the cells differently from the font's missing-glyph boxes.
+    EXPECT_GT(std::abs(japanese_ink - box_ink), box_ink / 5)
+        << "Japanese ink " << japanese_ink << ", missing-glyph ink " << box_ink;
+    for (char const* label : {"Showcase/Panel/English24", "Showcase/Panel/English40", "Showcase/Panel/English64"}) {
+        ASSERT_TRUE(tree.count(label)) << label;
+        EXPECT_GT(inkIn(*shot, tree.at(label).rect), 0) << label;
+    }
+    ASSERT_TRUE(tree.count("Showcase/Fade"));
+    EXPECT_NEAR(tree.at("Showcase/Fade").alpha, 0.5f, 0.01f);
+}
+
+TEST_F(SmokeTest, HeadlessPictureMatchesTheWindow)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    ProcessResult const window = run({"--frames", "30", "--window", "750x1334", "--screenshot", (dir / "w.png").string()},
+                                     {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(window.exit_status, 0) << window.err;
+    ProcessResult const headless = run({"--headless", "--frames", "30", "--screenshot", (dir / "h.png").string()},
+                                       {"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+    TexturePtr a = readImageFile(dir / "w.png");
+    TexturePtr b = readImageFile(dir / "h.png");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    double difference = 0;
+    size_t const n = static_cast<size_t>(a->width()) * a->height() * 4;
+    for (size_t i = 0; i < n; ++i)
+        difference += std::abs(int(a->pixels()[i]) - int(b->pixels()[i]));
+    EXPECT_LT(difference / n, 4.0) << "mean difference per channel";
+}
+
+TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)
+{
+    ProcessResult const r = run({"--frames", "1"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Xvfb"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(SmokeTest, MissingFontAndPicturesAreLoggedAndTheRunGoesOn)
+{
+    ProcessResult const r = run({"--headless", "--frames", "3", "--font", (dir / "no-such-font.ttf").string(),
+                                 "--scene", "layouts/test/MissingPicture.json", "--screenshot", (dir / "s.png").string()});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.err.find("no-such-font.ttf"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("test/NoSuchPicture"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "s.png"));
+}
+
+TEST_F(SmokeTest, ScriptTapsTypesAndStopsAtTheFirstStepThatCannotBeDone)
+{
+    fs::path const script = dir / "play.txt";
+    fs::path const dump_file = dir / "after.txt";
+    std::ofstream(script) << "wait 20\n"
+                             "tap Showcase/CountButton\n"
+                             "tap Showcase/CountButton\n"
+                             "type Showcase/Field 探偵 Quill\n"
+                             "flick left\n"
+                             "dump " << dump_file.string() << "\n"
+                             "screenshot " << (dir / "step.png").string() << "\n"
+                             "tap Showcase/NoSuchButton\n"
+                             "wait 5\n";
+    ProcessResult const r = run({"--headless", "--script", script.string()});
+    EXPECT_EQ(r.exit_status, 1) << r.err;
+    EXPECT_NE(r.err.find("play.txt:8: no object at Showcase/NoSuchButton"), std::string::npos) << r.err;
+    auto const tree = readDump(dump_file);
+    ASSERT_TRUE(tree.count("Showcase/CountButton/Text"));
+    EXPECT_EQ(tree.at("Showcase/CountButton/Text").text, "Taps: 2");
+    ASSERT_TRUE(tree.count("Showcase/Field/Text"));
+    EXPECT_EQ(tree.at("Showcase/Field/Text").text, "探偵 Quill");
+    EXPECT_TRUE(fs::exists(dir / "step.png"));
+}
+
+TEST_F(SmokeTest, BadCommandLinesAndScriptsExitWithStatusTwo)
+{
+    fs::path const script = dir / "bad.txt";
+    std::ofstream(script) << "wait 1\njump 3\n";
+    fs::path const settings = dir / "settings.conf";
+    std::ofstream(settings) << "database_url = ftp://db\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    Case const cases[] = {
+        {{"--bogus"}, "quillmere: unknown flag --bogus (see --help)\n"},
+        {{"--frames", "x"}, "quillmere: --frames needs a whole number from 1 (got \"x\")\n"},
+        {{"--script", script.string()}, "quillmere: " + script.string() + ":2: unknown step \"jump\"\n"},
+        {{"--settings", settings.string()}, "quillmere: Setting database_url must be an http or https address\n"},
+    };
+    for (Case const& c : cases) {
+        ProcessResult const r = run(c.args);
+        EXPECT_EQ(r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.err, c.message);
+    }
+    ProcessResult const help = run({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.out.find("--screenshot PATH"), std::string::npos);
+}
+
+}
+}
