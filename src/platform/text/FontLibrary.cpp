@@ -23,18 +23,30 @@ int clampPixels(float pixels)
 
 }
 
-Font::Font(TTF_Font* handle, int pixel_size)
-    : handle_(handle)
-    , pixel_size_(pixel_size)
-    , ascent_(TTF_FontAscent(handle))
-    , descent_(-TTF_FontDescent(handle))
-    , line_skip_(TTF_FontLineSkip(handle))
+FaceHandle::FaceHandle(TTF_Font* font)
+    : font_(font)
 {
 }
 
-Font::~Font()
+FaceHandle::~FaceHandle()
 {
-    TTF_CloseFont(handle_);
+    TTF_CloseFont(font_);
+}
+
+TTF_Font* FaceHandle::at(int pixels)
+{
+    if (pixels != pixels_ && TTF_SetFontSize(font_, pixels) == 0)
+        pixels_ = pixels;
+    return font_;
+}
+
+Font::Font(FaceHandle& face, int pixel_size)
+    : face_(face)
+    , pixel_size_(pixel_size)
+    , ascent_(TTF_FontAscent(face.at(pixel_size)))
+    , descent_(-TTF_FontDescent(face.at(pixel_size)))
+    , line_skip_(TTF_FontLineSkip(face.at(pixel_size)))
+{
 }
 
 int Font::width(std::string_view utf8)
@@ -55,7 +67,7 @@ int Font::measure(std::string_view utf8)
     scratch_.assign(utf8);
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(handle_, scratch_.c_str(), &w, &h) != 0)
+    if (TTF_SizeUTF8(handle(), scratch_.c_str(), &w, &h) != 0)
         return 0;
     return w;
 }
@@ -68,7 +80,7 @@ FontLibrary::FontLibrary(FontSettings settings)
         return;
     }
     ttf_ready_ = true;
-    regular_ = locateFont(settings_.family, false, false);
+    regular_ = locator_.locate(settings_.family, false, false);
     if (!regular_) {
         log::error("Text: font \"" + settings_.family + "\" not found; no text is drawn");
         return;
@@ -80,6 +92,7 @@ FontLibrary::FontLibrary(FontSettings settings)
 FontLibrary::~FontLibrary()
 {
     fonts_.clear();
+    handles_.clear();
     if (ttf_ready_)
         TTF_Quit();
 }
@@ -89,49 +102,60 @@ Font* FontLibrary::font(float pixels, bool bold, bool italic)
     if (!regular_)
         return nullptr;
     Key key{clampPixels(pixels), (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0)};
-    if (auto hit = fonts_.find(key); hit != fonts_.end()) {
-        hit->second.last_use = ++clock_;
-        return hit->second.font.get();
-    }
-    FontFace const* source = face(key.style);
-    auto opened = open(*source, key.pixels);
-    if (!opened && source != &*regular_)
-        opened = open(*regular_, key.pixels);
-    if (!opened)
-        return nullptr;
-    int synthetic = (source->synthetic_bold ? TTF_STYLE_BOLD : 0) | (source->synthetic_italic ? TTF_STYLE_ITALIC : 0);
-    TTF_SetFontStyle(opened->handle(), synthetic);
     auto& entry = fonts_[key];
-    entry.font = std::move(opened);
+    if (!entry.font) {
+        FaceHandle* face = handle(key.style);
+        if (!face) {
+            fonts_.erase(key);
+            return nullptr;
+        }
+        entry.font = std::make_unique<Font>(*face, key.pixels);
+    }
     entry.last_use = ++clock_;
     return entry.font.get();
 }
 
-FontFace const* FontLibrary::face(int style)
+FaceHandle* FontLibrary::handle(int style)
 {
-    if (style == 0)
-        return &*regular_;
-    auto [it, inserted] = styled_faces_.try_emplace(style);
+    auto [it, inserted] = handles_.try_emplace(style);
     if (inserted) {
-        bool bold = style & TTF_STYLE_BOLD;
-        bool italic = style & TTF_STYLE_ITALIC;
-        it->second = locateFont(settings_.family, bold, italic);
-        if (!it->second)
-            it->second = FontFace{regular_->path, regular_->index, bold, italic};
+        FontFace const& source = face(style);
+        it->second = open(source);
+        if (!it->second && style != 0)
+            it->second = open(fakedFromRegular(style));
     }
-    return &*it->second;
+    return it->second.get();
 }
 
-std::unique_ptr<Font> FontLibrary::open(FontFace const& source, int pixels)
+FontFace const& FontLibrary::face(int style)
 {
-    TTF_Font* handle = TTF_OpenFontIndex(source.path.c_str(), pixels, source.index);
-    if (!handle) {
+    if (style == 0)
+        return *regular_;
+    auto [it, inserted] = styled_faces_.try_emplace(style);
+    if (inserted) {
+        it->second = locator_.locate(settings_.family, style & TTF_STYLE_BOLD, style & TTF_STYLE_ITALIC);
+        if (!it->second)
+            it->second = fakedFromRegular(style);
+    }
+    return *it->second;
+}
+
+FontFace FontLibrary::fakedFromRegular(int style) const
+{
+    return FontFace{regular_->path, regular_->index, bool(style & TTF_STYLE_BOLD), bool(style & TTF_STYLE_ITALIC)};
+}
+
+std::unique_ptr<FaceHandle> FontLibrary::open(FontFace const& source)
+{
+    TTF_Font* font = TTF_OpenFontIndex(source.path.c_str(), kProbePixelSize, source.index);
+    if (!font) {
         if (!open_failure_logged_)
             log::error("Text: font file \"" + source.path + "\" could not be opened (" + TTF_GetError() + ")");
         open_failure_logged_ = true;
         return nullptr;
     }
-    return std::make_unique<Font>(handle, pixels);
+    TTF_SetFontStyle(font, (source.synthetic_bold ? TTF_STYLE_BOLD : 0) | (source.synthetic_italic ? TTF_STYLE_ITALIC : 0));
+    return std::make_unique<FaceHandle>(font);
 }
 
 void FontLibrary::trim()

@@ -15,15 +15,31 @@
 
 namespace qm {
 
-// One face opened at one pixel size, with the widths of the pieces measured so far.
+// One open face. SDL_ttf changes its size in place: one open font per size would cost about a
+// megabyte each for a CJK face (every open font keeps its own shaping tables).
+class FaceHandle {
+public:
+    explicit FaceHandle(TTF_Font* font);
+    ~FaceHandle();
+    FaceHandle(FaceHandle const&) = delete;
+    FaceHandle& operator=(FaceHandle const&) = delete;
+
+    TTF_Font* at(int pixels);
+
+private:
+    TTF_Font* font_;
+    int pixels_ = 0;
+};
+
+// One face at one pixel size, with the widths of the pieces measured so far.
 class Font {
 public:
-    Font(TTF_Font* handle, int pixel_size);
-    ~Font();
+    Font(FaceHandle& face, int pixel_size);
     Font(Font const&) = delete;
     Font& operator=(Font const&) = delete;
 
-    TTF_Font* handle() const { return handle_; }
+    // The face, set to this font's size; valid until another font of the face is used.
+    TTF_Font* handle() { return face_.at(pixel_size_); }
     int pixelSize() const { return pixel_size_; }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }       // below the baseline, positive
@@ -40,7 +56,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    TTF_Font* handle_;
+    FaceHandle& face_;
     int pixel_size_;
     int ascent_;
     int descent_;
@@ -78,13 +94,17 @@ private:
         uint64_t last_use = 0;
     };
 
-    FontFace const* face(int style);
-    std::unique_ptr<Font> open(FontFace const& face, int pixels);
+    FaceHandle* handle(int style);
+    FontFace const& face(int style);
+    FontFace fakedFromRegular(int style) const;
+    std::unique_ptr<FaceHandle> open(FontFace const& face);
 
     FontSettings settings_;
+    FontLocator locator_;
     bool ttf_ready_ = false;
     std::optional<FontFace> regular_;
     std::map<int, std::optional<FontFace>> styled_faces_;
+    std::map<int, std::unique_ptr<FaceHandle>> handles_;  // by style; null: could not open
     std::map<Key, Entry> fonts_;
     uint64_t clock_ = 0;
     bool open_failure_logged_ = false;

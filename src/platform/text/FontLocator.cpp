@@ -28,9 +28,22 @@ bool matchHasFamily(FcPattern* match, std::string const& family)
     return false;
 }
 
-std::optional<FontFace> matchFamily(std::string const& family, bool bold, bool italic)
+}
+
+FontLocator::FontLocator()
+    : config_(FcInitLoadConfigAndFonts())
 {
-    if (!FcInit())
+}
+
+FontLocator::~FontLocator()
+{
+    if (config_)
+        FcConfigDestroy(config_);
+}
+
+std::optional<FontFace> FontLocator::matchFamily(std::string const& family, bool bold, bool italic)
+{
+    if (!config_)
         return std::nullopt;
     Pattern pattern(FcPatternCreate());
     if (!pattern)
@@ -38,11 +51,11 @@ std::optional<FontFace> matchFamily(std::string const& family, bool bold, bool i
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(FcFontMatch(config_, pattern.get(), &result));
     if (!match || result != FcResultMatch || !matchHasFamily(match.get(), family))
         return std::nullopt;
 
@@ -64,9 +77,7 @@ std::optional<FontFace> matchFamily(std::string const& family, bool bold, bool i
     return face;
 }
 
-}
-
-std::optional<FontFace> locateFont(std::string const& family, bool bold, bool italic)
+std::optional<FontFace> FontLocator::locate(std::string const& family, bool bold, bool italic)
 {
     if (family.empty())
         return std::nullopt;
