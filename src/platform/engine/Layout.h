@@ -55,7 +55,7 @@ public:
 private:
     struct Context;
     ObjectPtr build(nlohmann::json const& node, Context& context, std::string const& path);
-    LayoutResult loadFile(std::string const& name, std::vector<std::string>& stack);
+    LayoutResult loadFile(std::string const& name);
 
     std::filesystem::path root_;
     BehaviourRegistry const& behaviours_;
