@@ -106,7 +106,8 @@ TEST_F(ResourcesTest, TexturesDecodeFromPngAndJpeg)
     EXPECT_EQ(jpg->pixels()[3], 255);
 
     EXPECT_EQ(resources.texture("Novel/Item/broken"), nullptr);
-    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(resources.texture("Novel/Item/broken"), nullptr);
+    ASSERT_EQ(log.errors().size(), 1u) << "a broken picture is reported once";
     EXPECT_THAT(log.errors()[0], ::testing::HasSubstr("Novel/Item/broken.png"));
 }
 
@@ -143,7 +144,8 @@ TEST_F(ResourcesTest, CacheKeepsResultsUntilNobodyHoldsThem)
 
     held.reset();
     book.reset();
-    EXPECT_EQ(resources.unloadUnused(), 2u);
+    EXPECT_EQ(resources.texture("Novel/Item/none"), nullptr);
+    EXPECT_EQ(resources.unloadUnused(), 3u) << "misses go too";
     EXPECT_EQ(resources.cachedCount(), 0u);
 }
 

@@ -26,10 +26,11 @@ bool isBelow(std::filesystem::path const& file, std::filesystem::path const& roo
     return r == root.end() && f != file.end();
 }
 
+// Misses are cached as null entries (use count 0) and dropped with the unused ones.
 template <typename Map>
 size_t dropUnused(Map& map)
 {
-    return std::erase_if(map, [](auto const& entry) { return entry.second.use_count() == 1; });
+    return std::erase_if(map, [](auto const& entry) { return entry.second.use_count() <= 1; });
 }
 
 }
@@ -77,20 +78,33 @@ TexturePtr Resources::texture(std::string_view path)
 {
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second;
+    TexturePtr texture;
     for (std::string_view extension : {"png", "jpg", "jpeg"}) {
         auto file = locate(path, extension);
         if (!file)
             continue;
         std::string error;
-        auto texture = readImageFile(*file, &error);
-        if (!texture) {
+        texture = readImageFile(*file, &error);
+        if (!texture)
             log::error("cannot decode the picture " + std::string(path) + "." + std::string(extension) + ": " + error);
-            return nullptr;
-        }
-        textures_.emplace(std::string(path), texture);
-        return texture;
+        break;
     }
-    return nullptr;
+    textures_.emplace(std::string(path), texture);
+    return texture;
+}
+
+std::optional<std::string> Resources::readResource(std::string_view path, std::string_view extension,
+    std::string const& key) const
+{
+    auto file = locate(path, extension);
+    if (!file)
+        return std::nullopt;
+    auto read = readWholeFile(*file);
+    if (read.status != FileRead::Status::Ok) {
+        log::error("cannot read the resource " + key + ": " + read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 BytesPtr Resources::bytes(std::string_view path, std::string_view extension)
@@ -98,15 +112,12 @@ BytesPtr Resources::bytes(std::string_view path, std::string_view extension)
     std::string key = std::string(path) + "." + std::string(withoutDot(extension));
     if (auto it = bytes_.find(key); it != bytes_.end())
         return it->second;
-    auto file = locate(path, extension);
-    if (!file)
-        return nullptr;
-    auto read = readWholeFile(*file);
-    if (read.status != FileRead::Status::Ok) {
-        log::error("cannot read the resource " + key + ": " + read.error);
+    auto read = readResource(path, extension, key);
+    if (!read) {
+        bytes_.emplace(std::move(key), nullptr);
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t> const>(read.bytes.begin(), read.bytes.end());
+    auto bytes = std::make_shared<std::vector<uint8_t> const>(read->begin(), read->end());
     bytes_.emplace(std::move(key), bytes);
     return bytes;
 }
@@ -116,18 +127,15 @@ TextPtr Resources::text(std::string_view path, std::string_view extension)
     std::string key = std::string(path) + "." + std::string(withoutDot(extension));
     if (auto it = texts_.find(key); it != texts_.end())
         return it->second;
-    auto file = locate(path, extension);
-    if (!file)
-        return nullptr;
-    auto read = readWholeFile(*file);
-    if (read.status != FileRead::Status::Ok) {
-        log::error("cannot read the resource " + key + ": " + read.error);
+    auto read = readResource(path, extension, key);
+    if (!read) {
+        texts_.emplace(std::move(key), nullptr);
         return nullptr;
     }
     // Spreadsheet programs often start UTF-8 files with a byte order mark.
-    if (read.bytes.starts_with("\xEF\xBB\xBF"))
-        read.bytes.erase(0, 3);
-    auto text = std::make_shared<std::string const>(std::move(read.bytes));
+    if (read->starts_with("\xEF\xBB\xBF"))
+        read->erase(0, 3);
+    auto text = std::make_shared<std::string const>(std::move(*read));
     texts_.emplace(std::move(key), text);
     return text;
 }

@@ -17,8 +17,8 @@ using BytesPtr = std::shared_ptr<std::vector<uint8_t> const>;
 using TextPtr = std::shared_ptr<std::string const>;
 
 // Pictures, books and texts read by resource path below one root folder, without extension:
-// "Novel/Item/yuzuki/Shop/201". Results are cached until `unloadUnused` finds nobody else
-// holding them. A path that does not exist, or that would leave the root (".." or "." parts,
+// "Novel/Item/yuzuki/Shop/201". Results, misses included, are cached until `unloadUnused` finds
+// nobody else holding them (the resource folder does not change while the game runs). A path that does not exist, or that would leave the root (".." or "." parts,
 // an absolute path, an empty part, NUL, a backslash, a symbolic link that points outside),
 // is not found: null, never an exception. Main thread only.
 class Resources {
@@ -39,9 +39,13 @@ public:
 
     // Drops every cached entry that only the cache still holds; returns how many.
     size_t unloadUnused();
+    // Entries held, misses included.
     size_t cachedCount() const { return textures_.size() + bytes_.size() + texts_.size(); }
 
 private:
+    std::optional<std::string> readResource(std::string_view path, std::string_view extension,
+        std::string const& key) const;
+
     std::filesystem::path root_;
     std::filesystem::path canonical_root_;
     std::map<std::string, TexturePtr, std::less<>> textures_;
