@@ -110,6 +110,8 @@ TEST(Csv, EscapedRowsReadBackUnchanged)
     Table const table = parse(formatRow(fields) + "\r\n" + formatRow({""}) + "\n" + formatRow(fields));
     ASSERT_TRUE(table.ok()) << table.error;
     EXPECT_EQ(fieldsOf(table), (Fields{fields, {""}, fields}));
+    Table const marked = parse(formatRow({"\xEF\xBB\xBF", "x"}));
+    EXPECT_EQ(fieldsOf(marked), (Fields{{"\xEF\xBB\xBF", "x"}}));
     EXPECT_EQ(escapeField("plain"), "plain");
     EXPECT_EQ(escapeField("a,b"), "\"a,b\"");
 }

@@ -200,7 +200,10 @@ std::string escapeField(std::string_view field)
 {
     bool const edge_blank = !field.empty() && (field.front() == ' ' || field.back() == ' ' ||
                                                field.front() == '\t' || field.back() == '\t');
-    if (!edge_blank && field.find_first_of(",\"\r\n") == std::string_view::npos)
+    // A field that starts with a byte order mark is quoted, so that as the first field of a
+    // file it is not taken for the mark itself.
+    bool const leading_mark = field.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!edge_blank && !leading_mark && field.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(field);
     std::string out = "\"";
     for (char const c : field) {

@@ -36,8 +36,9 @@ Table parse(std::string_view text);
 // line 0.
 Table parseFile(std::filesystem::path const& path);
 
-// The field as it must be written: quoted when it holds a comma, a quote, a line break or
-// leading or trailing blanks, with quotes doubled; unchanged otherwise.
+// The field as it must be written: quoted when it holds a comma, a quote, a line break,
+// leading or trailing blanks or a leading byte order mark, with quotes doubled; unchanged
+// otherwise.
 std::string escapeField(std::string_view field);
 
 // One record as a line of fields joined by commas, each escaped, with no line break at the end.
