@@ -41,6 +41,15 @@ constexpr std::array<DefaultOutfit, CHARA_CNT> default_outfits{{
     throw SaveDataLoadError(message);
 }
 
+int wrapPair(int no)
+{
+    if (no > Const::PAIR_MAX)
+        return 1;
+    if (no < 1)
+        return Const::PAIR_MAX;
+    return no;
+}
+
 StringGrid makeGrid(size_t rows, size_t columns) { return StringGrid(rows, StringList(columns)); }
 
 std::vector<std::string_view> requireParts(std::string_view key, std::string_view text, char separator, size_t size)
@@ -150,7 +159,8 @@ void SaveData::init()
     scenario_type = storedInt(Const::SAVE_SCENARIO).value_or(0);
     point_free = storedInt(Const::SAVE_POINT_FREE).value_or(0);
     point_buy = storedInt(Const::SAVE_POINT_BUY).value_or(0);
-    select_pair = storedInt(Const::SAVE_SELECT_PAIR).value_or(1);
+    // Screens index their pair tables with it, so a damaged value is wrapped as setSelectPair does.
+    select_pair = wrapPair(storedInt(Const::SAVE_SELECT_PAIR).value_or(1));
 
     struct Keyed {
         std::string_view key;
@@ -354,10 +364,7 @@ std::string SaveData::getUserId() const
 
 void SaveData::setSelectPair(int no)
 {
-    if (no >= 5)
-        no = 1;
-    else if (no <= 0)
-        no = 4;
+    no = wrapPair(no);
     select_pair = no;
     setStringKey(Const::SAVE_SELECT_PAIR, std::to_string(no));
 }

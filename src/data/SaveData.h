@@ -82,7 +82,9 @@ public:
     bool initialized = false;
 
     // Loads every field, defaults for absent keys, then saves. Throws SaveDataLoadError when
-    // a stored list, grid or three-level value is short; `initialized` then stays clear.
+    // a stored list, grid or three-level value is short: the fields before it keep what was
+    // loaded, it and the rest keep what they held, and `initialized` stays clear so that
+    // nothing is written back. The caller catches it.
     void init();
     // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
     void saveAll();

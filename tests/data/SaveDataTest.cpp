@@ -201,6 +201,9 @@ TEST_F(SaveDataStore, LenientValuesLoadAsDefaults)
         {"garbage integer", "point_buy", "12abc", [](const SaveData& s) { EXPECT_EQ(s.point_buy, 0); }},
         {"overflowing integer", "point_free", "99999999999", [](const SaveData& s) { EXPECT_EQ(s.point_free, 0); }},
         {"garbage pair", "select_pair", "", [](const SaveData& s) { EXPECT_EQ(s.select_pair, 1); }},
+        {"pair past the last", "select_pair", "7", [](const SaveData& s) { EXPECT_EQ(s.select_pair, 1); }},
+        {"pair below the first", "select_pair", "-2", [](const SaveData& s) { EXPECT_EQ(s.select_pair, 4); }},
+        {"pair with blanks", "select_pair", " 3 ", [](const SaveData& s) { EXPECT_EQ(s.select_pair, 3); }},
         {"no closing comma", "kashi_main", "1,1,1," + repeat("0,", 16) + "1",
             [](const SaveData& s) {
                 EXPECT_EQ(s.kashi_main[19], "1");
