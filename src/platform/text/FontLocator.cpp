@@ -69,11 +69,18 @@ std::optional<FontFace> FontLocator::matchFamily(std::string const& family, bool
     FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
 
+    // fontconfig's synthetic rules mark a face they want emboldened or slanted instead of
+    // changing it; SDL_ttf has to do that work.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    bool slanted_by_matrix = FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch;
+
     FontFace face;
     face.path = reinterpret_cast<char const*>(file);
     face.index = index;
-    face.synthetic_bold = bold && weight < FC_WEIGHT_DEMIBOLD;
-    face.synthetic_italic = italic && slant == FC_SLANT_ROMAN;
+    face.synthetic_bold = bold && (weight < FC_WEIGHT_DEMIBOLD || embolden);
+    face.synthetic_italic = italic && (slant == FC_SLANT_ROMAN || slanted_by_matrix);
     return face;
 }
 
