@@ -10,7 +10,7 @@ namespace qm {
 // The preference store kept in one file of the data folder. The file is read once when the
 // store is opened; changes stay in memory until `flush`, which replaces the file atomically.
 // A file that is truncated, damaged or not ours is logged once, moved aside under a new name
-// (never deleted) and the store starts empty.
+// (never deleted) and the store starts empty. Main thread only.
 class FilePreferenceStore final : public PreferenceStore {
 public:
     explicit FilePreferenceStore(std::filesystem::path file);
