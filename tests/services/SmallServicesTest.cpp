@@ -95,6 +95,20 @@ TEST(LogFile, AppendsLinesWithLevelMarksUntilClosed)
     EXPECT_EQ(LogFile::open(folder / "missing" / "game.log"), nullptr);
 }
 
+TEST(LogFile, LongLogIsKeptAsTheOlderOne)
+{
+    test::TempFolder folder;
+    test::LogCapture quiet;
+    auto file = folder / "game.log";
+    test::writeFile(file, std::string(100, 'a'));
+    test::writeFile(folder / "game.log.1", "oldest");
+    LogFile::open(file, 200).reset();
+    EXPECT_EQ(test::readFile(file).size(), 100u) << "short enough: appended to";
+    LogFile::open(file, 50).reset();
+    EXPECT_EQ(test::readFile(folder / "game.log.1"), std::string(100, 'a'));
+    EXPECT_EQ(test::readFile(file), "");
+}
+
 TEST(MainThreadQueue, RunsPostedTasksOnlyWhenDrainedAndInOrder)
 {
     MainThreadQueue queue;

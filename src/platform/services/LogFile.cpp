@@ -6,8 +6,14 @@
 
 namespace qm {
 
-std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file)
+std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file, uintmax_t keep_bytes)
 {
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(file, ec); !ec && size > keep_bytes) {
+        auto older = file;
+        older += ".1";
+        std::filesystem::rename(file, older, ec);
+    }
     std::FILE* f = std::fopen(file.c_str(), "ae");
     if (!f) {
         std::fprintf(stderr, "error: cannot open the log file %s\n", file.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,10 @@ namespace qm {
 // as it lives. Lines are flushed one by one so that the end of a crashed run is there to read.
 class LogFile {
 public:
-    // Null, with a line on stderr, when the file cannot be opened.
-    static std::unique_ptr<LogFile> open(std::filesystem::path const& file);
+    // Null, with a line on stderr, when the file cannot be opened. A file already longer than
+    // `keep_bytes` is first renamed to "<name>.1" (replacing an older one), so the log of a run
+    // before is kept and the folder does not grow without end.
+    static std::unique_ptr<LogFile> open(std::filesystem::path const& file, uintmax_t keep_bytes = 1 << 20);
     ~LogFile();
     LogFile(LogFile const&) = delete;
     LogFile& operator=(LogFile const&) = delete;

@@ -1,16 +1,21 @@
 #include "platform/services/Uuid.h"
 
 #include <array>
+#include <cstdlib>
 #include <sodium.h>
+
+#include "platform/base/Log.h"
 
 namespace qm {
 
 std::string randomUuid()
 {
-    // sodium_init is safe to call again and from any thread; without it randombytes may not be
-    // seeded on some platforms.
-    if (sodium_init() < 0)
-        __builtin_trap();
+    // sodium_init is safe to call again and from any thread; it fails only when the system has
+    // no source of randomness, and an id that is not random is worse than stopping.
+    if (sodium_init() < 0) {
+        log::error("no source of random numbers");
+        std::abort();
+    }
     std::array<unsigned char, 16> b{};
     randombytes_buf(b.data(), b.size());
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
