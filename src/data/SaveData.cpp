@@ -50,6 +50,14 @@ int wrapPair(int no)
     return no;
 }
 
+// The eight owned-item grids in the order they are stored.
+constexpr std::array<std::pair<std::string_view, StringGrid SaveData::*>, CHARA_CNT> shop_grids{{
+    {Const::SAVE_SHOP_YUZUKI, &SaveData::shop_yuzuki}, {Const::SAVE_SHOP_HAZUKI, &SaveData::shop_hazuki},
+    {Const::SAVE_SHOP_KUZUHA, &SaveData::shop_kuzuha}, {Const::SAVE_SHOP_TOKIWA, &SaveData::shop_tokiwa},
+    {Const::SAVE_SHOP_MUTSUKI, &SaveData::shop_mutsuki}, {Const::SAVE_SHOP_RAIZO, &SaveData::shop_raizo},
+    {Const::SAVE_SHOP_KYOMA, &SaveData::shop_kyoma}, {Const::SAVE_SHOP_OSWIN, &SaveData::shop_oswin},
+}};
+
 StringGrid makeGrid(size_t rows, size_t columns) { return StringGrid(rows, StringList(columns)); }
 
 std::vector<std::string_view> requireParts(std::string_view key, std::string_view text, char separator, size_t size)
@@ -179,8 +187,8 @@ void SaveData::init()
         SUB_STORY_SIZE);
 
     bool const shops_present = store_.has(Const::SAVE_SHOP_YUZUKI);
-    for (auto const& [key, grid] : shopGrids())
-        grid = shops_present ? readGrid(key, storedText(key), SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)
+    for (auto const& [key, grid] : shop_grids)
+        this->*grid = shops_present ? readGrid(key, storedText(key), SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)
                              : makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX);
     for (auto const& [key, list] : std::initializer_list<Keyed>{{Const::SAVE_SHOP_KABEGAMI, shop_kabegami},
              {Const::SAVE_SHOP_PET, shop_pet}, {Const::SAVE_SHOP_FRIEND, shop_friend},
@@ -250,6 +258,16 @@ void SaveData::saveAll()
     if (!initialized)
         return;
     log::info("保存開始");
+    for (auto const& [key, text] : storedTexts())
+        setStringKey(key, text);
+    log::info("保存終了");
+}
+
+std::vector<SaveData::KeyText> SaveData::storedTexts() const
+{
+    std::vector<KeyText> texts;
+    texts.reserve(46);
+    auto const add = [&texts](std::string_view key, std::string text) { texts.push_back({key, std::move(text)}); };
     auto const number = [](int32_t value) { return std::to_string(value); };
     auto const list = [](const StringList& values) {
         std::string text;
@@ -261,45 +279,6 @@ void SaveData::saveAll()
         save_text::appendGrid(text, rows);
         return text;
     };
-
-    setStringKey(Const::SAVE_MAIL, mail);
-    setStringKey(Const::SAVE_PASS, pass);
-    setStringKey(Const::SAVE_OS, os);
-    setStringKey(Const::SAVE_LAST_TIME, last_time);
-    setStringKey(Const::SAVE_GENGO, number(gengo));
-    setStringKey(Const::SAVE_SCENARIO, number(scenario_type));
-    setStringKey(Const::SAVE_POINT_FREE, number(point_free));
-    setStringKey(Const::SAVE_POINT_BUY, number(point_buy));
-    setStringKey(Const::SAVE_SELECT_PAIR, number(select_pair));
-    setStringKey(Const::SAVE_KASHI_MAIN, list(kashi_main));
-    setStringKey(Const::SAVE_TOSYO_MAIN, list(tosyo_main));
-    setStringKey(Const::SAVE_KAMI_MAIN, list(kami_main));
-    setStringKey(Const::SAVE_SHITATE_MAIN, list(shitate_main));
-    setStringKey(Const::SAVE_KASHI_SUB, list(kashi_sub));
-    setStringKey(Const::SAVE_TOSYO_SUB, list(tosyo_sub));
-    setStringKey(Const::SAVE_KAMI_SUB, list(kami_sub));
-    setStringKey(Const::SAVE_SHITATE_SUB, list(shitate_sub));
-    for (auto const& [key, rows] : shopGrids())
-        setStringKey(key, grid(rows));
-    setStringKey(Const::SAVE_SHOP_KABEGAMI, list(shop_kabegami));
-    setStringKey(Const::SAVE_SHOP_PET, list(shop_pet));
-    setStringKey(Const::SAVE_SHOP_FRIEND, list(shop_friend));
-    setStringKey(Const::SAVE_SHOP_INTERIOR, list(shop_interior));
-    setStringKey(Const::SAVE_KISEKAE, grid(kisekae));
-    setStringKey(Const::SAVE_KISEKAE_OKINI_NO, number(kisekae_okini_no));
-    {
-        std::string text;
-        save_text::appendIntList(text, kisekae_okini_cnt);
-        setStringKey(Const::SAVE_KISEKAE_OKINI_CNT, text);
-    }
-    {
-        std::string text;
-        for (auto const& slots : kisekae_okini) {
-            save_text::appendGrid(text, slots);
-            text += '!';
-        }
-        setStringKey(Const::SAVE_KISEKAE_OKINI, text);
-    }
     auto const intGrid = [](const auto& rows) {
         std::string text;
         for (auto const& row : rows) {
@@ -308,20 +287,59 @@ void SaveData::saveAll()
         }
         return text;
     };
-    setStringKey(Const::SAVE_ADV_SAVE, intGrid(adv_save));
-    setStringKey(Const::SAVE_ADV_OKINI, intGrid(adv_okini));
-    setStringKey(Const::SAVE_ADV_AUTO, save_text::boolText(adv_auto));
-    setStringKey(Const::SAVE_ADV_AUTO_PAIR, number(adv_auto_pair));
-    setStringKey(Const::SAVE_ADV_AUTO_KAN, number(adv_auto_kan));
-    setStringKey(Const::SAVE_ADV_AUTO_SHO, number(adv_auto_sho));
-    setStringKey(Const::SAVE_ADV_AUTO_KBN, number(adv_auto_kbn));
-    setStringKey(Const::SAVE_ADV_AUTO_SUB, save_text::boolText(adv_auto_sub));
-    setStringKey(Const::SAVE_ADV_AUTO_PAIR_SUB, number(adv_auto_pair_sub));
-    setStringKey(Const::SAVE_ADV_AUTO_KAN_SUB, number(adv_auto_kan_sub));
-    setStringKey(Const::SAVE_ADV_AUTO_SHO_SUB, number(adv_auto_sho_sub));
-    setStringKey(Const::SAVE_ADV_AUTO_KBN_SUB, number(adv_auto_kbn_sub));
-    setStringKey(Const::SAVE_FUKIDASHI, save_text::boolText(fukidashi));
-    log::info("保存終了");
+
+    add(Const::SAVE_MAIL, mail);
+    add(Const::SAVE_PASS, pass);
+    add(Const::SAVE_OS, os);
+    add(Const::SAVE_LAST_TIME, last_time);
+    add(Const::SAVE_GENGO, number(gengo));
+    add(Const::SAVE_SCENARIO, number(scenario_type));
+    add(Const::SAVE_POINT_FREE, number(point_free));
+    add(Const::SAVE_POINT_BUY, number(point_buy));
+    add(Const::SAVE_SELECT_PAIR, number(select_pair));
+    add(Const::SAVE_KASHI_MAIN, list(kashi_main));
+    add(Const::SAVE_TOSYO_MAIN, list(tosyo_main));
+    add(Const::SAVE_KAMI_MAIN, list(kami_main));
+    add(Const::SAVE_SHITATE_MAIN, list(shitate_main));
+    add(Const::SAVE_KASHI_SUB, list(kashi_sub));
+    add(Const::SAVE_TOSYO_SUB, list(tosyo_sub));
+    add(Const::SAVE_KAMI_SUB, list(kami_sub));
+    add(Const::SAVE_SHITATE_SUB, list(shitate_sub));
+    for (auto const& [key, rows] : shop_grids)
+        add(key, grid(this->*rows));
+    add(Const::SAVE_SHOP_KABEGAMI, list(shop_kabegami));
+    add(Const::SAVE_SHOP_PET, list(shop_pet));
+    add(Const::SAVE_SHOP_FRIEND, list(shop_friend));
+    add(Const::SAVE_SHOP_INTERIOR, list(shop_interior));
+    add(Const::SAVE_KISEKAE, grid(kisekae));
+    add(Const::SAVE_KISEKAE_OKINI_NO, number(kisekae_okini_no));
+    {
+        std::string text;
+        save_text::appendIntList(text, kisekae_okini_cnt);
+        add(Const::SAVE_KISEKAE_OKINI_CNT, std::move(text));
+    }
+    {
+        std::string text;
+        for (auto const& slots : kisekae_okini) {
+            save_text::appendGrid(text, slots);
+            text += '!';
+        }
+        add(Const::SAVE_KISEKAE_OKINI, std::move(text));
+    }
+    add(Const::SAVE_ADV_SAVE, intGrid(adv_save));
+    add(Const::SAVE_ADV_OKINI, intGrid(adv_okini));
+    add(Const::SAVE_ADV_AUTO, save_text::boolText(adv_auto));
+    add(Const::SAVE_ADV_AUTO_PAIR, number(adv_auto_pair));
+    add(Const::SAVE_ADV_AUTO_KAN, number(adv_auto_kan));
+    add(Const::SAVE_ADV_AUTO_SHO, number(adv_auto_sho));
+    add(Const::SAVE_ADV_AUTO_KBN, number(adv_auto_kbn));
+    add(Const::SAVE_ADV_AUTO_SUB, save_text::boolText(adv_auto_sub));
+    add(Const::SAVE_ADV_AUTO_PAIR_SUB, number(adv_auto_pair_sub));
+    add(Const::SAVE_ADV_AUTO_KAN_SUB, number(adv_auto_kan_sub));
+    add(Const::SAVE_ADV_AUTO_SHO_SUB, number(adv_auto_sho_sub));
+    add(Const::SAVE_ADV_AUTO_KBN_SUB, number(adv_auto_kbn_sub));
+    add(Const::SAVE_FUKIDASHI, save_text::boolText(fukidashi));
+    return texts;
 }
 
 bool SaveData::isKey(std::string_view key) const
@@ -409,14 +427,6 @@ void SaveData::writePassword(std::string_view value)
     stored_pass_ = value;
     if (plain_copy)
         store_.erase(Const::SAVE_PASS);
-}
-
-std::array<SaveData::KeyedGrid, 8> SaveData::shopGrids()
-{
-    return {{{Const::SAVE_SHOP_YUZUKI, shop_yuzuki}, {Const::SAVE_SHOP_HAZUKI, shop_hazuki},
-        {Const::SAVE_SHOP_KUZUHA, shop_kuzuha}, {Const::SAVE_SHOP_TOKIWA, shop_tokiwa},
-        {Const::SAVE_SHOP_MUTSUKI, shop_mutsuki}, {Const::SAVE_SHOP_RAIZO, shop_raizo},
-        {Const::SAVE_SHOP_KYOMA, shop_kyoma}, {Const::SAVE_SHOP_OSWIN, shop_oswin}}};
 }
 
 StringGrid* SaveData::shopGrid(int character)

@@ -88,6 +88,12 @@ public:
     void init();
     // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
     void saveAll();
+    // What saveAll writes: every key with its stored text, in the order written.
+    struct KeyText {
+        std::string_view key;
+        std::string text;
+    };
+    std::vector<KeyText> storedTexts() const;
 
     bool isKey(std::string_view key) const;
     std::string getStringKey(std::string_view key) const;
@@ -134,13 +140,6 @@ private:
     // The password as the protected store holds it, so that an unchanged one is not written
     // again at every save (and an unreadable one is never overwritten by an empty one).
     std::string stored_pass_;
-
-    struct KeyedGrid {
-        std::string_view key;
-        StringGrid& grid;
-    };
-    // The eight owned-item grids in the order they are stored.
-    std::array<KeyedGrid, 8> shopGrids();
 
     void loadPassword();
     void writePassword(std::string_view value);
