@@ -58,9 +58,9 @@ int main(int argc, char** argv)
     };
     std::vector<Figure> figures{
         {"first frame (--exit-after-first-frame)", {"--exit-after-first-frame"}, {}, {}, {}},
-        {"test scene, 300 frames", {"--scene", "layouts/test/Scene.json", "--frames", "300"}, {}, {}, {}},
+        {"test scene, 300 frames", {"--scene", "layouts/test/showcase.scene", "--frames", "300"}, {}, {}, {}},
         {"busy scene (300 images, 50 labels), 300 frames",
-         {"--scene", "layouts/test/Busy.json", "--frames", "300", "--frame-stats"}, {}, {}, {}},
+         {"--scene", "layouts/test/busy.scene", "--frames", "300", "--frame-stats"}, {}, {}, {}},
     };
     // One run first so that the file system cache and the font cache are warm for all.
     qm::testing::runProcess(command({"--exit-after-first-frame"}), env, std::chrono::seconds(30));

@@ -119,7 +119,7 @@ int run(Options const& options)
                   std::make_unique<TextEngine>(FontSettings{settings.font}));
     registerTestSceneBehaviours(engine.behaviours());
 
-    std::filesystem::path const scene_file = assets / (options.scene.empty() ? "layouts/test/Scene.json" : options.scene);
+    std::filesystem::path const scene_file = assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
     if (!std::filesystem::is_regular_file(scene_file)) {
         log::error("No scene file at " + scene_file.string());
         return kFailed;

@@ -42,18 +42,42 @@ std::map<std::string, DumpLine> readDump(fs::path const& file)
     return lines;
 }
 
+bool isInk(Texture const& shot, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height())
+        return false;
+    uint8_t const* p = shot.pixels() + (static_cast<size_t>(y) * shot.width() + x) * 4;
+    return p[0] * 299 + p[1] * 587 + p[2] * 114 < 128 * 1000;
+}
+
+int topRow(Rect world)
+{
+    return static_cast<int>(kCanvasHeight - world.y - world.h);
+}
+
 // Pixels darker than mid-grey inside a world rect of a 750 x 1334 picture.
 long inkIn(Texture const& shot, Rect world)
 {
     long ink = 0;
-    int const top = static_cast<int>(kCanvasHeight - world.y - world.h);
-    for (int y = std::max(0, top); y < std::min(shot.height(), top + static_cast<int>(world.h)); ++y)
-        for (int x = std::max(0, static_cast<int>(world.x)); x < std::min(shot.width(), static_cast<int>(world.x + world.w)); ++x) {
-            uint8_t const* p = shot.pixels() + (static_cast<size_t>(y) * shot.width() + x) * 4;
-            if (p[0] * 299 + p[1] * 587 + p[2] * 114 < 128 * 1000)
-                ++ink;
-        }
+    for (int y = 0; y < static_cast<int>(world.h); ++y)
+        for (int x = 0; x < static_cast<int>(world.w); ++x)
+            ink += isInk(shot, static_cast<int>(world.x) + x, topRow(world) + y);
     return ink;
+}
+
+// Of the pixels inked in either of two equally laid-out rects, the share inked in only one.
+double inkMismatch(Texture const& shot, Rect a, Rect b)
+{
+    long either = 0;
+    long one = 0;
+    for (int y = 0; y < static_cast<int>(std::min(a.h, b.h)); ++y)
+        for (int x = 0; x < static_cast<int>(std::min(a.w, b.w)); ++x) {
+            bool const in_a = isInk(shot, static_cast<int>(a.x) + x, topRow(a) + y);
+            bool const in_b = isInk(shot, static_cast<int>(b.x) + x, topRow(b) + y);
+            either += in_a || in_b;
+            one += in_a != in_b;
+        }
+    return either ? static_cast<double>(one) / either : 0;
 }
 
 size_t distinctColours(Texture const& shot)
@@ -124,8 +148,9 @@ TEST_F(SmokeTest, WindowDrawsPicturesJapaneseAndEnglishTextAndTheFade)
     long const box_ink = inkIn(*shot, missing.rect);
     EXPECT_GT(box_ink, 0) << "the missing-glyph boxes drew nothing";
     EXPECT_GT(japanese_ink, japanese.rect.w * japanese.rect.h / 50) << "the Japanese label drew almost nothing";
-    // Real glyphs cover the cells differently from the font's missing-glyph boxes.
-    EXPECT_GT(std::abs(japanese_ink - box_ink), box_ink / 5)
+    // The same number of characters at the same size from the same corner: had the Japanese
+    // text fallen back to the missing-glyph box, both would ink the same pixels.
+    EXPECT_GT(inkMismatch(*shot, japanese.rect, missing.rect), 0.4)
         << "Japanese ink " << japanese_ink << ", missing-glyph ink " << box_ink;
     for (char const* label : {"Showcase/Panel/English24", "Showcase/Panel/English40", "Showcase/Panel/English64"}) {
         ASSERT_TRUE(tree.count(label)) << label;
@@ -171,7 +196,7 @@ TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)
 TEST_F(SmokeTest, MissingFontAndPicturesAreLoggedAndTheRunGoesOn)
 {
     ProcessResult const r = run({"--headless", "--frames", "3", "--font", (dir / "no-such-font.ttf").string(),
-                                 "--scene", "layouts/test/MissingPicture.json", "--screenshot", (dir / "s.png").string()});
+                                 "--scene", "layouts/test/missing-picture.scene", "--screenshot", (dir / "s.png").string()});
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_NE(r.err.find("no-such-font.ttf"), std::string::npos) << r.err;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -41,9 +42,25 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log::error(std::string("No display to open the window on (") + SDL_GetError() +
+    // Without a display SDL would fall back to drawing into nothing (its offscreen and dummy
+    // drivers): a window nobody sees. Those run only when asked for by SDL_VIDEODRIVER.
+    bool const driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    auto const no_display = [](std::string const& why) {
+        log::error("No display to open the window on (" + why +
                    "); run with --headless, or under Xvfb (xvfb-run ./run.sh)");
+    };
+    if (!driver_chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        no_display(SDL_GetError());
+        return nullptr;
+    }
+    std::string const driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driver_chosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        no_display("only SDL's " + driver + " driver started");
         return nullptr;
     }
     SDL_Point size = defaultSize();
