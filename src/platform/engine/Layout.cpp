@@ -57,6 +57,7 @@ struct LayoutLoader::Context {
     std::vector<LayoutProblem>& problems;
     std::vector<std::string>& stack;
     size_t objects = 0;
+    bool too_many = false;
     int depth = 0;
 
     struct PendingField {
@@ -145,11 +146,13 @@ ObjectPtr LayoutLoader::build(json const& node, Context& context, std::string co
         problem(parent_path, "bad object: expected a JSON object");
         return nullptr;
     }
-    if (++context.objects > kMaxObjects) {
-        if (context.objects == kMaxObjects + 1)
+    if (context.objects >= kMaxObjects) {
+        if (!context.too_many)
             problem(parent_path, "too many objects (more than " + std::to_string(kMaxObjects) + ")");
+        context.too_many = true;
         return nullptr;
     }
+    ++context.objects;
     if (context.depth >= kMaxDepth) {
         problem(parent_path, "objects nested too deeply (more than " + std::to_string(kMaxDepth) + ")");
         return nullptr;

@@ -141,9 +141,9 @@ void ScrollView::onDrag(PointerInfo const& info)
 void ScrollView::onEndDrag(PointerInfo const&)
 {
     dragging_ = false;
+    released();
     if (!inertia)
         velocity_ = {};
-    released();
 }
 
 void ScrollView::update(float dt)

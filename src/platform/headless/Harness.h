@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
 #include "platform/engine/TreeDump.h"
+#include "platform/text/TextEngine.h"
 
 namespace qm {
 
