@@ -154,6 +154,8 @@ std::unique_ptr<FaceHandle> FontLibrary::open(FontFace const& source)
         open_failure_logged_ = true;
         return nullptr;
     }
+    // Light hinting keeps Japanese glyph shapes intact at small sizes and rasterises faster.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontStyle(font, (source.synthetic_bold ? TTF_STYLE_BOLD : 0) | (source.synthetic_italic ? TTF_STYLE_ITALIC : 0));
     return std::make_unique<FaceHandle>(font);
 }

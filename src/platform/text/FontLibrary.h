@@ -45,9 +45,10 @@ public:
     int descent() const { return descent_; }       // below the baseline, positive
     int lineSkip() const { return line_skip_; }
 
-    // Shaped width in pixels. Cached: meant for the short pieces line breaking looks at.
+    // Shaped width in pixels, remembered: shaping Japanese costs a few microseconds a
+    // character, and line breaking asks for the same pieces over and over.
     int width(std::string_view utf8);
-    // The same without the cache, for whole runs that are measured once.
+    // The same without the cache, for pieces that are measured once.
     int measure(std::string_view utf8);
 
 private:

@@ -135,7 +135,7 @@ TextLine buildLine(Shaped const& shaped, BrokenLine const& broken)
     for (size_t i = 0; i < line.runs.size(); ++i) {
         auto& run = line.runs[i];
         run.x = x;
-        run.width = static_cast<float>(run_fonts[i]->measure(run.text));
+        run.width = static_cast<float>(run_fonts[i]->width(run.text));
         x += run.width;
     }
     line.width = x;

@@ -47,19 +47,27 @@ void composite(SDL_Surface* mask, Color color, int x, int y, Texture& target, in
     int y0 = std::max(0, y);
     int y1 = std::min(height, y + mask->h);
     uint8_t* pixels = target.pixels();
+    uint8_t const rgb[3] = {toByte(color.r), toByte(color.g), toByte(color.b)};
+    int const alpha = toByte(color.a);
     for (int ty = y0; ty < y1; ++ty) {
         auto const* row = reinterpret_cast<uint32_t const*>(static_cast<uint8_t const*>(mask->pixels) + (ty - y) * mask->pitch);
-        for (int tx = x0; tx < x1; ++tx) {
-            float src_a = static_cast<float>(row[tx - x] >> 24) / 255.0f * color.a;
-            if (src_a <= 0)
+        uint8_t* dst = pixels + (static_cast<size_t>(ty) * static_cast<size_t>(target.width()) + static_cast<size_t>(x0)) * 4;
+        for (int tx = x0; tx < x1; ++tx, dst += 4) {
+            int src_a = static_cast<int>(row[tx - x] >> 24) * alpha / 255;
+            if (src_a == 0)
                 continue;
-            uint8_t* dst = pixels + (static_cast<size_t>(ty) * static_cast<size_t>(target.width()) + static_cast<size_t>(tx)) * 4;
-            float dst_a = dst[3] / 255.0f;
-            float out_a = src_a + dst_a * (1 - src_a);
-            float keep = dst_a * (1 - src_a);
-            float src[3] = {color.r, color.g, color.b};
+            if (dst[3] == 0) {
+                std::memcpy(dst, rgb, 3);
+                dst[3] = static_cast<uint8_t>(src_a);
+                continue;
+            }
+            // Where runs overlap (an italic overhang), blend as straight-alpha "over".
+            float sa = src_a / 255.0f;
+            float da = dst[3] / 255.0f;
+            float out_a = sa + da * (1 - sa);
+            float keep = da * (1 - sa);
             for (int c = 0; c < 3; ++c)
-                dst[c] = toByte((src[c] * src_a + dst[c] / 255.0f * keep) / out_a);
+                dst[c] = toByte((rgb[c] / 255.0f * sa + dst[c] / 255.0f * keep) / out_a);
             dst[3] = toByte(out_a);
         }
     }
