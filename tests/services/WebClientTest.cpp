@@ -137,6 +137,22 @@ TEST_F(WebClientTest, CompletionRunsOnTheMainThreadOnlyWhenDrained)
     EXPECT_NE(step_thread, std::this_thread::get_id());
 }
 
+TEST_F(WebClientTest, SlowRequestDoesNotHoldUpOthers)
+{
+    std::optional<WebResponse> slow;
+    client.get(server.url("/slow"), 5s, 100, [&](WebResponse r) { slow = std::move(r); });
+    auto fast = fetch(server.url("/util/localtime.php"));
+    EXPECT_EQ(fast.body, "1734950000");
+    EXPECT_FALSE(slow.has_value());
+    stop_slow = true;
+    for (int i = 0; i < 10000 && !slow; ++i) {
+        queue.drain();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(slow.has_value());
+    EXPECT_EQ(slow->body, "late");
+}
+
 TEST_F(WebClientTest, RefusingWorkerStepFailsTheRequest)
 {
     auto response = fetch(server.url("/util/localtime.php"), 1000, 5s, [](WebResponse& r) {
