@@ -20,6 +20,7 @@ public:
     virtual ~Component() = default;
 
     Object& object() const { return *object_; }
+    bool attached() const { return object_ != nullptr; }
     Engine* engine() const;
 
     // The name layouts use for this kind ("Image", "Button", a behaviour's registered name).

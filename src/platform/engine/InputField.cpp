@@ -169,6 +169,11 @@ void InputField::onTap(PointerInfo const&)
         focus();
 }
 
+void InputField::onEnable()
+{
+    refreshLabels();
+}
+
 void InputField::onDisable()
 {
     if (Engine* e = engine(); e && e->focusedField() == this)
@@ -178,6 +183,8 @@ void InputField::onDisable()
 
 void InputField::refreshLabels()
 {
+    if (!attached())
+        return;
     bool empty = text_.empty() && composition_.empty();
     if (auto* text = object().find(text_path)) {
         if (auto* label = text->get<Label>())

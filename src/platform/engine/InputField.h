@@ -49,6 +49,7 @@ public:
     bool handlesPress() const override { return true; }
     bool raycastTarget() const override { return true; }
     void onTap(PointerInfo const&) override;
+    void onEnable() override;
     void onDisable() override;
 
     void refreshLabels();

@@ -231,21 +231,20 @@ ObjectPtr LayoutLoader::build(json const& node, Context& context, std::string co
                     problem(path, "bad value for " + type + ": expected an object of properties");
                     continue;
                 }
-                auto component = kind->make();
+                Component& component = object->addComponent(kind->make());
                 for (auto const& [prop, value] : props.items()) {
                     auto setter = kind->properties.find(prop);
                     if (setter == kind->properties.end()) {
                         problem(path, "unknown property \"" + prop + "\" of " + type);
                         continue;
                     }
-                    if (auto error = setter->second(*component, value))
+                    if (auto error = setter->second(component, value))
                         problem(path, "bad value for " + type + "." + prop + ": " + *error);
                 }
                 if (resources_)
-                    if (auto* image = dynamic_cast<Image*>(component.get()); image && !image->sprite().empty())
+                    if (auto* image = dynamic_cast<Image*>(&component); image && !image->sprite().empty())
                         if (!resources_->texture(image->sprite()))
                             problem(path, "missing image resource \"" + image->sprite() + "\"");
-                object->addComponent(std::move(component));
             }
         }
     }
