@@ -1,0 +1,229 @@
+#include "core/GameController.h"
+
+#include "core/FadeModes.h"
+#include "core/ScreenContracts.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ObjectTweens.h"
+#include "platform/media/Resources.h"
+
+#include <stdexcept>
+
+namespace qm {
+
+GameController::GameController(GameController const& other)
+    : Behaviour(other)
+    , environment_(other.environment_)
+{
+}
+
+GameController::~GameController()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+TweenManager& GameController::tweens() const { return engine()->tweens(); }
+
+void GameController::onEnable()
+{
+    Instance = this;
+    if (pause_listener_ == 0)
+        pause_listener_ = engine()->onPause([this](bool paused) { onPause(paused); });
+}
+
+void GameController::onDisable()
+{
+    if (pause_listener_ != 0 && engine())
+        engine()->removePauseListener(pause_listener_);
+    pause_listener_ = 0;
+}
+
+void GameController::start()
+{
+    Instance = this;
+    GameEnvironment& env = *environment_;
+    isDebug = env.settings.isDebug;
+    isDistributed = env.settings.isDistributed;
+    endingStoryList = env.settings.endingStoryList;
+    mainStoryReleaseInfos = env.settings.mainStoryReleaseInfos;
+    fade_obj = env.fade_obj;
+    commonToast = env.commonToast;
+    popup_adv_save = env.popup_adv_save;
+
+    Object& root = engine()->root();
+    top_menu = root.require("TopMenu");
+    no_tap = root.require("NoTap");
+    save_window = root.require("NovelLayer");
+    pop_up_layer = root.require("PopUpLayer");
+    bgObj = root.require("Bg");
+    u20 = root.require(sceneIdName(SCENE_ID::U20));
+
+    scene_dic.clear();
+    for (SCENE_ID id : kRegisteredScenes)
+        scene_dic[id] = root.require<Scene>(sceneIdName(id));
+    now_scene_id = SCENE_ID::U1;
+    newsList.clear();
+    releasedStoryList.clear();
+    releasedItemList.clear();
+
+    save_data = std::make_unique<SaveData>(env.preferences, env.secrets, env.platform);
+    try {
+        save_data->init();
+    } catch (...) {
+        // The record stays as far as init got; the game goes on with it.
+    }
+}
+
+Scene& GameController::GetScene(SCENE_ID scene_id) const
+{
+    auto found = scene_dic.find(scene_id);
+    if (found == scene_dic.end() || !found->second)
+        throw std::out_of_range("no registered screen " + sceneIdName(scene_id));
+    return *found->second.get();
+}
+
+void GameController::changeScene(int kbn, SCENE_ID now, SCENE_ID next, float fadeTime)
+{
+    if (now != SCENE_ID::None)
+        now_scene_id = now;
+    next_scene_id = next;
+    log::info("Change Scene: kbn = " + std::to_string(kbn) + ", now = " + sceneIdName(now)
+        + ", next = " + sceneIdName(next));
+    no_tap->setActive(true);
+    GetScene(next_scene_id).SetOpacity(0);
+    double fade_in = fadeTime > 0 ? fadeTime : FADE_TIME_DEF;
+    fadeOpacity(tweens(), GetScene(now_scene_id).object(), 0, FADE_TIME_DEF).onComplete([this, kbn, fade_in] {
+        Scene& shown = GetScene(next_scene_id);
+        if (kbn == -1)
+            shown.backScene();
+        else
+            shown.startScene();
+        shown.SetVisible(true);
+        if (now_scene_id != next_scene_id)
+            GetScene(now_scene_id).SetVisible(false);
+        fadeOpacity(tweens(), shown.object(), 1, fade_in).onComplete([this] {
+            if (no_tap)
+                no_tap->setActive(false);
+        });
+    });
+    save_data->saveAll();
+}
+
+void GameController::startFade(int mode)
+{
+    save_data->saveAll();
+    Object& overlay = instantiate(*fade_obj, *pop_up_layer);
+    fadeOpacity(tweens(), overlay, 1, FADE_TIME_DEF).onComplete([this, mode, ref = ObjectRef(overlay)] {
+        auto fadeOut = [this, ref] {
+            if (Object* o = ref.get())
+                fadeOpacity(tweens(), *o, 0, FADE_TIME_DEF).onComplete([ref] {
+                    if (Object* gone = ref.get())
+                        destroy(*gone);
+                });
+        };
+        if (mode == 91) {
+            makeFadeSwitch(mode);
+            fadeOut();
+        } else {
+            fadeOut();
+            makeFadeSwitch(mode);
+        }
+    });
+}
+
+void GameController::makeFadeSwitch(int mode)
+{
+    FadeSwitch const* step = findFadeSwitch(mode);
+    if (!step)
+        return;
+    Scene& hidden = GetScene(step->hide);
+    Scene& shown = GetScene(step->show);
+    hidden.SetVisible(false);
+    shown.SetVisible(true);
+    shown.SetOpacity(1);
+    top_menu->setActive(step->header != FadeSwitch::Header::Off);
+    now_scene_id = step->hide;
+    next_scene_id = step->show;
+    switch (step->entry) {
+    case FadeSwitch::Entry::SetKigae:
+        if (auto* room = dynamic_cast<KigaeScene*>(&shown))
+            room->setKigae();
+        else
+            log::error("startFade " + std::to_string(mode) + ": " + sceneIdName(step->show)
+                + " cannot redraw the room (no setKigae)");
+        break;
+    case FadeSwitch::Entry::CommonScene:
+        shown.commonScene();
+        break;
+    case FadeSwitch::Entry::StartScene:
+        shown.startScene();
+        break;
+    case FadeSwitch::Entry::BackScene:
+        shown.backScene();
+        break;
+    }
+    if (step->unload)
+        engine()->resources().unloadUnused();
+}
+
+void GameController::startFadeNovel(int mode, std::string const&, std::string const&)
+{
+    if (mode != 1 && mode != 2) {
+        // Anything else would leave a transparent full-screen copy over the screens for good.
+        log::error("startFadeNovel: no mode " + std::to_string(mode));
+        return;
+    }
+    Object& overlay = instantiate(*fade_obj, *save_window);
+    ObjectRef ref(overlay);
+    auto destroyWhenDone = [ref] {
+        if (Object* gone = ref.get())
+            destroy(*gone);
+    };
+    if (mode == 1) {
+        fadeOpacity(tweens(), overlay, 1, FADE_TIME_DEF).onComplete([this, ref, destroyWhenDone] {
+            top_menu->setActive(false);
+            if (Object* o = ref.get())
+                fadeOpacity(tweens(), *o, 0, FADE_TIME_DEF).onComplete(destroyWhenDone);
+        });
+    } else {
+        overlay.need<OpacityGroup>().setAlpha(1);
+        fadeOpacity(tweens(), overlay, 0, FADE_TIME_DEF).onComplete(destroyWhenDone);
+    }
+}
+
+void GameController::CloseWindow(SCENE_ID uid)
+{
+    if (auto found = scene_dic.find(uid); found != scene_dic.end() && found->second)
+        found->second->SetVisible(false);
+}
+
+void GameController::CloseLastWindow()
+{
+    top_menu->setActive(false);
+    if (next_scene_id != SCENE_ID::None)
+        CloseWindow(save_parent_id);
+}
+
+void GameController::ShowToast(LocalizeString const& message, std::function<void()> postAction)
+{
+    Object& toast = instantiate(*commonToast, *pop_up_layer);
+    for (auto const& component : toast.components()) {
+        if (auto* view = dynamic_cast<ToastView*>(component.get())) {
+            view->ShowToast(message, std::move(postAction));
+            return;
+        }
+    }
+    log::error("the toast template " + toast.name() + " has no toast behaviour");
+    destroy(toast);
+}
+
+void GameController::ShowBg(bool visible) { bgObj->setActive(visible); }
+
+void GameController::onPause(bool paused)
+{
+    if (paused && save_data)
+        save_data->saveAll();
+}
+
+}

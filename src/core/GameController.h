@@ -1,0 +1,144 @@
+#pragma once
+
+#include "content/ItemReleaseData.h"
+#include "content/LocalizeString.h"
+#include "content/NewsData.h"
+#include "core/Scene.h"
+#include "core/SceneId.h"
+#include "core/SceneSettings.h"
+#include "data/SaveData.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Tween.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class PreferenceStore;
+class ProtectedStore;
+
+// What the game scene and the platform give the controller: the stores the player record lives
+// in, and the scene's settings and templates (filled by loadGameScene).
+struct GameEnvironment {
+    PreferenceStore& preferences;
+    ProtectedStore& secrets;
+    SavePlatform platform;
+
+    SceneSettings settings;
+    ObjectPtr fade_obj;
+    ObjectPtr commonToast;
+    ObjectPtr popup_adv_save;
+};
+
+// The one object that holds the game together: the screen registry, the transitions between
+// screens, the player's current selection and the player record. It lives on the scene's
+// "GameController" object and finds the other objects of the scene by their names below the
+// root: the panels by screen code, "Bg", "TopMenu", "NovelLayer", "PopUpLayer" and "NoTap".
+class GameController : public Behaviour {
+public:
+    static constexpr std::string_view kTypeName = "GameController";
+    static inline GameController* Instance = nullptr;
+
+    // The length of every screen and pop-up fade.
+    static constexpr double FADE_TIME_DEF = 0.25;
+
+    explicit GameController(GameEnvironment& environment) : environment_(&environment) {}
+    GameController(GameController const& other);
+    ~GameController() override;
+
+    std::string_view typeName() const override { return kTypeName; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<GameController>(*this); }
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+
+    // Scene settings.
+    bool isDebug = false;
+    bool isDistributed = false;
+    std::vector<std::string> endingStoryList;
+    std::vector<MainStoryReleaseInfo> mainStoryReleaseInfos;
+    ObjectPtr fade_obj;
+    ObjectPtr commonToast;
+    ObjectPtr popup_adv_save;
+    ObjectRef top_menu;
+    ObjectRef no_tap;
+    ObjectRef save_window;
+    ObjectRef pop_up_layer;
+    ObjectRef bgObj;
+    ObjectRef u20;
+
+    // Runtime state.
+    std::map<SCENE_ID, ComponentRef<Scene>> scene_dic;
+    std::unique_ptr<SaveData> save_data;
+    SCENE_ID now_scene_id = SCENE_ID::U1;
+    SCENE_ID next_scene_id = SCENE_ID::U1;
+    SCENE_ID save_parent_id = SCENE_ID::None;
+    int32_t select_char_no = 0;
+    int32_t select_story_kbn = 0;
+    int32_t select_story_no = 0;
+    int32_t select_sinario_no = 0;
+    std::string select_sub_sinario;
+    int32_t select_item_kbn = 0;
+    std::string select_item_no;
+    int32_t story_go_kbn = 0;
+    bool sinario_flg = false;
+    std::vector<NewsData> newsList;
+    std::vector<ItemReleaseData> releasedItemList;
+    std::vector<ItemReleaseData> releasedStoryList;
+    bool u4ChangeRoomFlag = false;
+    std::string w_id;
+
+    // Registry and current screen. GetScene throws std::out_of_range for an unregistered id.
+    Scene& GetScene(SCENE_ID scene_id) const;
+    Scene& GetCurrentScene() const { return GetScene(next_scene_id); }
+    SCENE_ID getNowSceneID() const { return next_scene_id; }
+    void setNowSceneID(SCENE_ID value) { next_scene_id = value; }
+    SCENE_ID nowSceneID() const { return now_scene_id; }
+
+    // Transitions.
+    void changeScene(int kbn, SCENE_ID now, SCENE_ID next, float fadeTime);
+    void startFade(int mode);
+    void startFadeNovel(int mode, std::string const& str, std::string const& name);
+    void CloseWindow(SCENE_ID uid);
+    void CloseLastWindow();
+
+    // Shared facilities.
+    void ShowToast(LocalizeString const& message, std::function<void()> postAction);
+    void ShowBg(bool visible);
+
+    // Selection.
+    void setSelectCharaNo(int32_t value) { select_char_no = value; }
+    int32_t getSelectCharaNo() const { return select_char_no; }
+    void setSelectStoryKbn(int32_t value) { select_story_kbn = value; }
+    int32_t getSelectStoryKbn() const { return select_story_kbn; }
+    void setSelectStoryNo(int32_t value) { select_story_no = value; }
+    int32_t getSelectStoryNo() const { return select_story_no; }
+    void setSelectSinarioNo(int32_t value) { select_sinario_no = value; }
+    int32_t getSelectSinarioNo() const { return select_sinario_no; }
+    void setSelectItemKbn(int32_t value) { select_item_kbn = value; }
+    int32_t getSelectItemKbn() const { return select_item_kbn; }
+    void setSelectItemNo(std::string value) { select_item_no = std::move(value); }
+    std::string const& getSelectItemNo() const { return select_item_no; }
+    void setSelectSubSinario(std::string value) { select_sub_sinario = std::move(value); }
+    std::string const& getSelectSubSinario() const { return select_sub_sinario; }
+    void setGoStoryKbn(int32_t value) { story_go_kbn = value; }
+    int32_t getGoStoryKbn() const { return story_go_kbn; }
+    void setSinarioFlg(bool value) { sinario_flg = value; }
+    bool isSinarioFlg() const { return sinario_flg; }
+
+private:
+    void onPause(bool paused);
+    void makeFadeSwitch(int mode);
+    TweenManager& tweens() const;
+
+    GameEnvironment* environment_;
+    std::uint64_t pause_listener_ = 0;
+};
+
+}

@@ -1,0 +1,342 @@
+#include "GameFixture.h"
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/media/Resources.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace qm {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::GameFixture;
+
+using S = SCENE_ID;
+
+class GameControllerTest : public GameFixture {};
+
+TEST_F(GameControllerTest, StartUpFillsTheRegistryAndLoadsTheRecord)
+{
+    EXPECT_EQ(game->scene_dic.size(), 17u);
+    for (SCENE_ID id : kRegisteredScenes)
+        EXPECT_EQ(&game->GetScene(id).object(), &panel(id)) << sceneIdName(id);
+    EXPECT_THROW(game->GetScene(S::U20), std::out_of_range);
+    EXPECT_THROW(game->GetScene(S::None), std::out_of_range);
+    EXPECT_EQ(game->getNowSceneID(), S::U1);
+    EXPECT_EQ(game->nowSceneID(), S::U1);
+    ASSERT_TRUE(game->save_data);
+    EXPECT_TRUE(game->save_data->initialized);
+    EXPECT_TRUE(preferences.has("point_free"));
+    EXPECT_NE(game->fade_obj, nullptr);
+    EXPECT_NE(game->commonToast, nullptr);
+    EXPECT_TRUE(errors.empty());
+}
+
+class DamagedRecordTest : public GameFixture {
+    void beforeStart() override { preferences.set("adv_okini", "garbage"); }
+};
+
+TEST_F(DamagedRecordTest, AFailingRecordLoadDoesNotStopTheStartUp)
+{
+    EXPECT_FALSE(game->save_data->initialized);
+    EXPECT_EQ(game->scene_dic.size(), 17u);
+    game->changeScene(1, S::U1, S::U6, -1);
+    harness.step(30);
+    EXPECT_TRUE(shown(S::U6));
+    EXPECT_EQ(preferences.get("adv_okini"), "garbage");  // a half-loaded record is never written
+}
+
+struct ChangeCase {
+    char const* name;
+    int kbn;
+    SCENE_ID current;
+    SCENE_ID now;
+    SCENE_ID next;
+    float fade_time;
+    // What the next screen is told, and the state of its panel at that moment.
+    char const* entry;
+    SCENE_ID left;       // now_scene_id after the call
+    int fade_in_frames;  // frames of the fade-in
+};
+
+TEST_F(GameControllerTest, ChangeSceneCrossFadesBehindTheTouchBlocker)
+{
+    ChangeCase const cases[] = {
+        {"forward", 1, S::U1, S::U1, S::U2_1, -1, "U2_1.startScene hidden alpha=0", S::U1, 15},
+        {"back", -1, S::U2_2, S::U2_2, S::U2_1, -1, "U2_1.backScene hidden alpha=0", S::U2_2, 15},
+        {"a kbn of 0 is forward", 0, S::U4_2, S::U4_2, S::U4_3, -1, "U4_3.startScene hidden alpha=0", S::U4_2, 15},
+        {"a kbn of 2 is forward", 2, S::U3_1, S::U3_1, S::U3_2, -1, "U3_2.startScene hidden alpha=0", S::U3_1, 15},
+        {"now None keeps the screen being left", 1, S::U2_3, S::None, S::U1, -1, "U1.startScene hidden alpha=0",
+            S::U2_3, 15},
+        {"now equal to next stays shown", 1, S::U3_2, S::U3_2, S::U3_2, -1, "U3_2.startScene shown alpha=0", S::U3_2,
+            15},
+        {"a fade time of 0 means 0.25 s", 1, S::U1, S::U1, S::U6, 0, "U6.startScene hidden alpha=0", S::U1, 15},
+        {"a fade time of 0.5 s", 1, S::U1, S::U1, S::U6, 0.5f, "U6.startScene hidden alpha=0", S::U1, 30},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        showOnly(c.current);
+        harness.step();
+        calls.clear();
+        game->save_data->point_free = 4321;
+
+        game->changeScene(c.kbn, c.now, c.next, c.fade_time);
+        EXPECT_EQ(game->nowSceneID(), c.left);
+        EXPECT_EQ(game->getNowSceneID(), c.next);
+        EXPECT_EQ(preferences.get("point_free"), "4321");  // saved at once, not after the fade
+        EXPECT_TRUE(harness.isActive("NoTap"));
+        EXPECT_EQ(alpha(c.next), 0);
+
+        harness.step(14);
+        EXPECT_TRUE(calls.empty());
+        if (c.left != c.next) {
+            EXPECT_GT(alpha(c.left), 0);  // still fading out
+        }
+        harness.step();
+        EXPECT_THAT(calls, ElementsAre(c.entry));
+        EXPECT_TRUE(shown(c.next));
+        EXPECT_EQ(shown(c.left), c.left == c.next);
+
+        harness.step(c.fade_in_frames - 1);
+        EXPECT_TRUE(harness.isActive("NoTap"));
+        EXPECT_LT(alpha(c.next), 1);
+        harness.step();
+        EXPECT_FALSE(harness.isActive("NoTap"));
+        EXPECT_EQ(alpha(c.next), 1);
+    }
+}
+
+TEST_F(GameControllerTest, TheBlockerTakesEveryTapDuringACrossFade)
+{
+    auto probe = Object::create("Probe");
+    probe->rect().anchor_min = {0, 0};
+    probe->rect().anchor_max = {1, 1};
+    probe->add<Image>();
+    probe->add<Button>();
+    harness.engine().root().addChild(std::move(probe), harness.require("NoTap").siblingIndex());
+    harness.step();
+    EXPECT_EQ(harness.whyNotTappable("Probe"), "");
+
+    game->changeScene(1, S::U1, S::U2_1, -1);
+    harness.step(29);
+    EXPECT_NE(harness.whyNotTappable("Probe"), "");
+    harness.step();
+    EXPECT_EQ(harness.whyNotTappable("Probe"), "");
+}
+
+struct FadeCase {
+    int mode;
+    SCENE_ID hide;  // None: a mode without a switch
+    SCENE_ID show;
+    bool header;
+    char const* entry;
+    bool unload;
+};
+
+TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
+{
+    FadeCase const cases[] = {
+        {1, S::U5_1, S::U5_2, false, "U5_2.setKigae shown alpha=100", true},
+        {2, S::U5_2, S::U5_1, true, "U5_1.commonScene shown alpha=100", false},
+        {3, S::U5_2, S::U5_3, false, "U5_3.startScene shown alpha=100", false},
+        {4, S::U5_2, S::U5_4, false, "U5_4.startScene shown alpha=100", false},
+        {5, S::U5_2, S::U5_5, false, "U5_5.startScene shown alpha=100", false},
+        {6, S::U5_3, S::U5_2, false, "U5_2.setKigae shown alpha=100", false},
+        {7, S::U5_4, S::U5_2, false, "U5_2.setKigae shown alpha=100", true},
+        {8, S::U5_5, S::U5_2, false, "U5_2.setKigae shown alpha=100", false},
+        {9, S::U5_3, S::U5_4, false, "U5_4.startScene shown alpha=100", false},
+        {10, S::U5_3, S::U5_5, false, "U5_5.startScene shown alpha=100", false},
+        {11, S::U5_4, S::U5_3, false, "U5_3.startScene shown alpha=100", true},
+        {12, S::U5_4, S::U5_5, false, "U5_5.startScene shown alpha=100", true},
+        {13, S::U5_5, S::U5_3, false, "U5_3.startScene shown alpha=100", false},
+        {14, S::U5_5, S::U5_4, false, "U5_4.startScene shown alpha=100", false},
+        {15, S::U4_3, S::U5_2, false, "U5_2.setKigae shown alpha=100", false},
+        {16, S::U3_2, S::U5_1, true, "U5_1.startScene shown alpha=100", false},
+        {91, S::U9, S::U1, true, "U1.startScene shown alpha=100", false},
+        {4142, S::U4_1, S::U4_2, true, "U4_2.startScene shown alpha=100", false},
+        {4241, S::U4_2, S::U4_1, true, "U4_1.startScene shown alpha=100", false},
+        {4342, S::U4_3, S::U4_2, true, "U4_2.backScene shown alpha=100", false},
+        {0, S::None, S::None, false, nullptr, false},
+        {17, S::None, S::None, false, nullptr, false},
+    };
+    Object& layer = harness.require("PopUpLayer");
+    for (auto const& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        bool const switches = c.hide != S::None;
+        SCENE_ID const from = switches ? c.hide : S::U2_2;
+        showOnly(from);
+        harness.require("TopMenu").setActive(!c.header);
+        harness.engine().resources().texture("Nothing/Here");  // a cached miss that only an unload drops
+        harness.step();
+        calls.clear();
+        game->save_data->point_free = c.mode;
+
+        game->startFade(c.mode);
+        EXPECT_EQ(preferences.get("point_free"), std::to_string(c.mode));
+        ASSERT_EQ(layer.childCount(), 1u);
+        Object& overlay = *layer.child(size_t{0});
+        harness.step(14);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0.9f);
+        EXPECT_TRUE(shown(from));
+        harness.step();
+        EXPECT_EQ(overlay.need<OpacityGroup>().alpha, 1);
+        if (switches) {
+            EXPECT_THAT(calls, ElementsAre(c.entry));
+            EXPECT_FALSE(shown(c.hide));
+            EXPECT_TRUE(shown(c.show));
+            EXPECT_EQ(alpha(c.show), 1);
+            EXPECT_EQ(harness.isActive("TopMenu"), c.header);
+            EXPECT_EQ(game->nowSceneID(), c.hide);
+            EXPECT_EQ(game->getNowSceneID(), c.show);
+        } else {
+            EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(shown(from));
+            EXPECT_EQ(harness.isActive("TopMenu"), !c.header);
+            EXPECT_EQ(game->getNowSceneID(), from);
+        }
+        EXPECT_EQ(harness.engine().resources().cachedCount(), c.unload ? 0u : 1u);
+        harness.step(14);
+        ASSERT_EQ(layer.childCount(), 1u);
+        EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0);
+        harness.step();
+        EXPECT_EQ(layer.childCount(), 0u);
+        harness.engine().resources().unloadUnused();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GameControllerTest, AFadeIntoARoomThatCannotRedrawIsReported)
+{
+    harness.behaviours().add("Plain", [] { return std::make_unique<Scene>("Plain"); });
+    Object& room = panel(S::U5_2);
+    auto plain = Object::create("U5_2");
+    plain->add<OpacityGroup>();
+    plain->addComponent(harness.behaviours().create("Plain"));
+    harness.engine().root().addChild(std::move(plain), room.siblingIndex());
+    destroy(room);
+    harness.step();
+    game->scene_dic[S::U5_2] = harness.require("U5_2").need<Scene>();
+
+    showOnly(S::U5_3);
+    game->startFade(6);
+    harness.step(15);
+    EXPECT_TRUE(shown(S::U5_2));
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("U5_2 cannot redraw the room")));
+}
+
+TEST_F(GameControllerTest, NovelFadesCoverTheNovelLayer)
+{
+    Object& novel = harness.require("NovelLayer");
+    harness.require("TopMenu").setActive(true);
+
+    game->startFadeNovel(1, "title", "kashi_main_001");
+    ASSERT_EQ(novel.childCount(), 1u);
+    Object& cover = *novel.child(size_t{0});
+    EXPECT_EQ(cover.need<OpacityGroup>().alpha, 0);
+    harness.step(14);
+    EXPECT_TRUE(harness.isActive("TopMenu"));
+    harness.step();
+    EXPECT_EQ(cover.need<OpacityGroup>().alpha, 1);
+    EXPECT_FALSE(harness.isActive("TopMenu"));
+    harness.step(15);
+    EXPECT_EQ(novel.childCount(), 0u);
+
+    game->startFadeNovel(2, "", "");
+    ASSERT_EQ(novel.childCount(), 1u);
+    EXPECT_EQ(novel.child(size_t{0})->need<OpacityGroup>().alpha, 1);
+    harness.step(14);
+    EXPECT_EQ(novel.childCount(), 1u);
+    harness.step();
+    EXPECT_EQ(novel.childCount(), 0u);
+
+    game->startFadeNovel(3, "", "");
+    EXPECT_EQ(novel.childCount(), 0u);
+    EXPECT_THAT(errors, ElementsAre("startFadeNovel: no mode 3"));
+}
+
+TEST_F(GameControllerTest, ClosingWindowsHidesOnlyPanelsThatExist)
+{
+    struct Case {
+        char const* name;
+        SCENE_ID current;
+        SCENE_ID parent;
+        bool parent_shown_after;
+    } const cases[] = {
+        {"the save list over a screen", S::U9, S::U2_3, false},
+        {"no current screen: only the header", S::None, S::U2_3, true},
+        {"a parent that is not registered", S::U9, S::U20, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        showOnly(S::U2_3);
+        panel(S::U20).setActive(true);
+        harness.require("TopMenu").setActive(true);
+        game->setNowSceneID(c.current);
+        game->save_parent_id = c.parent;
+        game->CloseLastWindow();
+        EXPECT_FALSE(harness.isActive("TopMenu"));
+        EXPECT_EQ(panel(c.parent).activeSelf(), c.parent_shown_after);
+    }
+    game->CloseWindow(S::U20);
+    game->CloseWindow(S::None);
+    EXPECT_TRUE(shown(S::U20));
+    game->CloseWindow(S::U2_3);
+    EXPECT_FALSE(shown(S::U2_3));
+}
+
+class TestToast : public BehaviourOf<TestToast>, public ToastView {
+public:
+    static constexpr std::string_view kTypeName = "TestToast";
+    void ShowToast(LocalizeString const& message, std::function<void()> postAction) override
+    {
+        shown = message;
+        post = std::move(postAction);
+    }
+    std::optional<LocalizeString> shown;
+    std::function<void()> post;
+};
+
+TEST_F(GameControllerTest, ShowToastStartsACopyOfTheToastTemplate)
+{
+    Object& layer = harness.require("PopUpLayer");
+    auto toast = Object::create("Toast");
+    toast->add<TestToast>();
+    game->commonToast = toast;
+    bool ran = false;
+
+    game->ShowToast(LocalizeString("保存しました！", "Saved!"), [&] { ran = true; });
+    ASSERT_EQ(layer.childCount(), 1u);
+    auto& started = layer.child(size_t{0})->need<TestToast>();
+    EXPECT_EQ(started.shown, LocalizeString("保存しました！", "Saved!"));
+    started.post();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(toast->need<TestToast>().shown, std::nullopt);
+}
+
+TEST_F(GameControllerTest, AToastTemplateWithoutAToastIsReportedAndRemoved)
+{
+    game->ShowToast(LocalizeString("a", "b"), [] {});
+    harness.step();
+    EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("has no toast behaviour")));
+}
+
+TEST_F(GameControllerTest, PausingSavesTheRecordAndBgFollowsShowBg)
+{
+    game->save_data->point_free = 987;
+    harness.engine().setPaused(true);
+    EXPECT_EQ(preferences.get("point_free"), "987");
+
+    game->ShowBg(false);
+    EXPECT_FALSE(harness.isActive("Bg"));
+    game->ShowBg(true);
+    EXPECT_TRUE(harness.isActive("Bg"));
+}
+
+}
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/GameController.h"
+#include "core/GameScene.h"
+#include "core/ScreenContracts.h"
+#include "platform/base/Log.h"
+#include "platform/engine/OpacityGroup.h"
+#include "platform/headless/Harness.h"
+#include "platform/services/MemoryPreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm::testing {
+
+// A panel that writes down each operation the controller calls on it, with the state its
+// object is in at that moment.
+class RecordingScene : public Scene, public KigaeScene {
+public:
+    RecordingScene(std::string code, std::vector<std::string>* calls) : Scene(code), calls_(calls) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingScene>(*this); }
+
+    void startScene() override { note("startScene"); }
+    void backScene() override { note("backScene"); }
+    void commonScene() override { note("commonScene"); }
+    void setKigae() override { note("setKigae"); }
+
+private:
+    void note(std::string const& operation)
+    {
+        calls_->push_back(std::string(typeName()) + "." + operation + (object().activeSelf() ? " shown" : " hidden")
+            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+    }
+    std::vector<std::string>* calls_;
+};
+
+// The real game scene from assets/scene.json, its panels recording what they are asked, on the
+// headless harness. The controller has started once the fixture is set up.
+class GameFixture : public ::testing::Test {
+protected:
+    MemoryPreferenceStore preferences;
+    MemoryProtectedStore secrets;
+    GameEnvironment environment{preferences, secrets,
+        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}, {}, {}, {}, {}};
+    Harness harness{{QM_SOURCE_DIR "/assets", QM_SOURCE_DIR "/assets/layouts", nullptr}};
+    std::vector<std::string> calls;
+    std::vector<std::string> errors;
+    GameController* game = nullptr;
+
+    void SetUp() override
+    {
+        log::setStderrEnabled(false);
+        sink_ = log::addSink([this](log::Level level, std::string_view line) {
+            if (level == log::Level::Error)
+                errors.emplace_back(line);
+        });
+        beforeStart();
+        registerCoreBehaviours(harness.behaviours(), environment);
+        std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
+        panels.push_back(SCENE_ID::U20);
+        for (SCENE_ID id : panels) {
+            std::string code = sceneIdName(id);
+            harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
+        }
+        auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
+        for (auto const& problem : problems)
+            ADD_FAILURE() << problem;
+        harness.step();
+        game = GameController::Instance;
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override
+    {
+        log::removeSink(sink_);
+        log::setStderrEnabled(true);
+    }
+    // Runs before the scene is built; a test may prepare the stores here.
+    virtual void beforeStart() {}
+
+    Object& panel(SCENE_ID id) { return harness.require(sceneIdName(id)); }
+    float alpha(SCENE_ID id) { return panel(id).need<OpacityGroup>().alpha; }
+    bool shown(SCENE_ID id) { return panel(id).activeSelf(); }
+    // Makes `id` the visible, current screen as a finished transition leaves it.
+    void showOnly(SCENE_ID id)
+    {
+        for (SCENE_ID other : kRegisteredScenes)
+            panel(other).setActive(other == id);
+        game->GetScene(id).SetOpacity(1);
+        game->now_scene_id = id;
+        game->next_scene_id = id;
+    }
+
+private:
+    int sink_ = 0;
+};
+
+}
