@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "content/Const.h"
 #include "home/ServerTime.h"
 #include "platform/base/Log.h"
 #include "platform/services/WebClient.h"
@@ -23,7 +24,7 @@ std::string serverTimeUrl(std::string host)
         return {};
     if (host.find("://") == std::string::npos)
         host = "https://" + host;
-    return host + "/util/localtime.php";
+    return host + std::string(Const::SERVER_TIME_URL);
 }
 
 Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time)

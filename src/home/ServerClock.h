@@ -9,7 +9,7 @@ namespace qm {
 class WebClient;
 
 // The address of the server-time page on the game's web server: host (a setting, with or
-// without its scheme) + "/util/localtime.php". Empty when no host is configured.
+// without its scheme) + the server-time path. Empty when no host is configured.
 std::string serverTimeUrl(std::string host);
 
 // Asks the server for its time once and keeps the highest time seen in `last_time` (the player
