@@ -73,6 +73,9 @@ void GameController::start()
     } catch (...) {
         // The record stays as far as init got; the game goes on with it.
     }
+    if (env.getServerNowTime2)
+        engine()->routines().start(object().weak_from_this(), "GameController.getServerNowTime2",
+            env.getServerNowTime2(*save_data));
 }
 
 Scene& GameController::GetScene(SCENE_ID scene_id) const

@@ -9,6 +9,7 @@
 #include "data/SaveData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Tween.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ struct GameEnvironment {
     ObjectPtr fade_obj;
     ObjectPtr commonToast;
     ObjectPtr popup_adv_save;
+
+    // The server-clock request, started at start-up as a routine the controller owns; it keeps
+    // the server's time in the record's last_time. None in a run without a clock host.
+    std::function<Routine(SaveData&)> getServerNowTime2;
 };
 
 // The one object that holds the game together: the screen registry, the transitions between

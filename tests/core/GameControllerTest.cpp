@@ -50,6 +50,23 @@ TEST_F(DamagedRecordTest, AFailingRecordLoadDoesNotStopTheStartUp)
     EXPECT_EQ(preferences.get("adv_okini"), "garbage");  // a half-loaded record is never written
 }
 
+class ServerClockTest : public GameFixture {
+    void beforeStart() override
+    {
+        environment.getServerNowTime2 = [](SaveData& record) -> Routine {
+            co_await frames(2);
+            record.last_time = "1767225600";
+        };
+    }
+};
+
+TEST_F(ServerClockTest, TheServerClockRequestRunsAcrossFramesFromStartUp)
+{
+    EXPECT_NE(game->save_data->last_time, "1767225600");
+    harness.step(2);
+    EXPECT_EQ(game->save_data->last_time, "1767225600");
+}
+
 struct ChangeCase {
     char const* name;
     int kbn;

@@ -218,6 +218,26 @@ TEST_F(RoutineTest, StopAllEndsOnlyThatOwnersRoutinesAndDestroysTheirFrames)
     EXPECT_EQ(clock.routines.runningCount(), 1u);
 }
 
+Routine waitsOnCounting(int& count, bool& outer_gone, bool& inner_gone)
+{
+    Alive alive{&outer_gone};
+    co_await counting(count, inner_gone);
+}
+
+TEST_F(RoutineTest, StoppingARoutineDestroysTheSubroutineItAwaits)
+{
+    int count = 0;
+    bool outer_gone = false, inner_gone = false;
+    auto handle = clock.routines.start(owner, "outer", waitsOnCounting(count, outer_gone, inner_gone));
+    clock.frames(2);
+    EXPECT_EQ(count, 3);
+    clock.routines.stop(handle);
+    EXPECT_TRUE(inner_gone);
+    EXPECT_TRUE(outer_gone);
+    clock.frames(2);
+    EXPECT_EQ(count, 3);
+}
+
 TEST_F(RoutineTest, TokensIntoOneObjectAreSeparateOwnersThatExpireTogether)
 {
     struct Panel {
