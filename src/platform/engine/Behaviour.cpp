@@ -114,7 +114,7 @@ Behaviour* resolveHandler(Object& sender, std::string_view name)
 {
     for (Object* o = &sender; o; o = o->parent())
         for (auto const& component : o->components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->hasHandler(name))
+            if (auto* behaviour = component->asBehaviour(); behaviour && behaviour->hasHandler(name))
                 return behaviour;
     return nullptr;
 }

@@ -38,6 +38,7 @@ class Behaviour : public Component {
 public:
     virtual void declare() {}
     virtual void start() {}
+    Behaviour* asBehaviour() override { return this; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

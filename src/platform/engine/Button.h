@@ -27,6 +27,7 @@ bool fireBinding(HandlerBinding const& binding, Object& sender, bool value = fal
 class Button : public ComponentOf<Button> {
 public:
     static constexpr std::string_view kTypeName = "Button";
+    static constexpr uint32_t kKindBit = ComponentKinds::Button;
 
     bool interactable = true;
     HandlerBinding on_click;
@@ -61,6 +62,7 @@ class ToggleGroup;
 class Toggle : public ComponentOf<Toggle> {
 public:
     static constexpr std::string_view kTypeName = "Toggle";
+    static constexpr uint32_t kKindBit = ComponentKinds::Toggle;
 
     bool interactable = true;
     bool grouped = false;
@@ -86,6 +88,7 @@ public:
 class ToggleGroup : public ComponentOf<ToggleGroup> {
 public:
     static constexpr std::string_view kTypeName = "ToggleGroup";
+    static constexpr uint32_t kKindBit = ComponentKinds::ToggleGroup;
 
     bool allow_switch_off = false;
 

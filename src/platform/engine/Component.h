@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <typeinfo>
@@ -11,6 +12,23 @@ namespace qm {
 class Object;
 class Engine;
 class CloneMap;
+class Behaviour;
+
+// Bits for the engine's own component kinds, so that an object can tell cheaply which of them
+// it carries (lookups of these run for every object in every frame).
+namespace ComponentKinds {
+inline constexpr uint32_t Button = 1u << 0;
+inline constexpr uint32_t Toggle = 1u << 1;
+inline constexpr uint32_t ToggleGroup = 1u << 2;
+inline constexpr uint32_t Image = 1u << 3;
+inline constexpr uint32_t RawImage = 1u << 4;
+inline constexpr uint32_t InputField = 1u << 5;
+inline constexpr uint32_t Label = 1u << 6;
+inline constexpr uint32_t OpacityGroup = 1u << 7;
+inline constexpr uint32_t ScrollView = 1u << 8;
+inline constexpr uint32_t PageScrollView = 1u << 9;
+inline constexpr uint32_t VerticalLayout = 1u << 10;
+}
 struct PointerInfo;
 
 // Something attached to an object: a picture, a label, a button, a behaviour. Components are
@@ -26,6 +44,8 @@ public:
     // The name layouts use for this kind ("Image", "Button", a behaviour's registered name).
     virtual std::string_view typeName() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
+    virtual uint32_t kindBits() const { return 0; }
+    virtual Behaviour* asBehaviour() { return nullptr; }
     // After a subtree was copied: point references into the original subtree at the copies.
     virtual void remap(CloneMap const&) {}
 
@@ -91,6 +111,13 @@ template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     std::string_view typeName() const override { return Derived::kTypeName; }
+    uint32_t kindBits() const override
+    {
+        if constexpr (requires { Derived::kKindBit; })
+            return Derived::kKindBit;
+        else
+            return 0;
+    }
     std::unique_ptr<Component> clone() const override
     {
         return std::make_unique<Derived>(static_cast<Derived const&>(*this));

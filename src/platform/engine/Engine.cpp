@@ -96,7 +96,7 @@ void Engine::runUpdates()
         auto object = weak.lock();
         if (!object || !object->live())
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+        if (auto* behaviour = component->asBehaviour()) {
             if (!behaviour->enabled())
                 continue;
             if (!behaviour->started_) {

@@ -16,11 +16,11 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/text/TextEngine.h"
 
 namespace qm {
 
 class Resources;
-class TextEngine;
 class InputField;
 
 struct EngineConfig {

@@ -12,6 +12,7 @@ namespace qm {
 class Image : public ComponentOf<Image> {
 public:
     static constexpr std::string_view kTypeName = "Image";
+    static constexpr uint32_t kKindBit = ComponentKinds::Image;
 
     Color color;
     bool preserve_aspect = false;
@@ -42,6 +43,7 @@ private:
 class RawImage : public ComponentOf<RawImage> {
 public:
     static constexpr std::string_view kTypeName = "RawImage";
+    static constexpr uint32_t kKindBit = ComponentKinds::RawImage;
 
     TexturePtr texture;
     Color color;

@@ -15,6 +15,7 @@ namespace qm {
 class InputField : public ComponentOf<InputField> {
 public:
     static constexpr std::string_view kTypeName = "InputField";
+    static constexpr uint32_t kKindBit = ComponentKinds::InputField;
 
     enum class ContentType { Standard, Password };
 

@@ -13,6 +13,7 @@ namespace qm {
 class Label : public ComponentOf<Label> {
 public:
     static constexpr std::string_view kTypeName = "Label";
+    static constexpr uint32_t kKindBit = ComponentKinds::Label;
 
     std::string const& text() const { return text_; }
     void setText(std::string text);

@@ -9,11 +9,11 @@ namespace qm {
 
 namespace {
 
-bool componentLive(Component const& component, bool object_live)
+bool componentLive(Component& component, bool object_live)
 {
     if (!object_live)
         return false;
-    auto const* behaviour = dynamic_cast<Behaviour const*>(&component);
+    auto const* behaviour = component.asBehaviour();
     return !behaviour || behaviour->enabled();
 }
 

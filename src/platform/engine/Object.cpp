@@ -195,35 +195,43 @@ WorldFrame Object::worldFrame() const
 
 namespace {
 
-WorldFrame parentFrame(Object const* parent)
+// What placing an object needs of its parent: its size and pivot (the canvas for the top).
+struct ParentBox {
+    Vec2 size;
+    Vec2 pivot;
+};
+
+ParentBox parentBox(Object const* parent)
 {
-    return parent ? parent->worldFrame() : WorldFrame::canvas();
+    if (!parent)
+        return {{kCanvasWidth, kCanvasHeight}, {0, 0}};
+    return {parent->size(), parent->rect().pivot};
 }
 
 }
 
 Vec2 Object::size() const
 {
-    auto parent = parentFrame(parent_);
-    return rect_.resolvedSize(parent.size);
+    // Only stretched anchors depend on the parent; most objects have a fixed size.
+    if (rect_.anchor_min == rect_.anchor_max)
+        return rect_.size;
+    return rect_.resolvedSize(parentBox(parent_).size);
 }
 
 void Object::setSize(Vec2 size)
 {
-    auto parent = parentFrame(parent_);
-    Vec2 current = rect_.resolvedSize(parent.size);
-    rect_.size = rect_.size + (size - current);
+    rect_.size = rect_.size + (size - this->size());
 }
 
 Vec2 Object::localPosition() const
 {
-    auto parent = parentFrame(parent_);
+    auto parent = parentBox(parent_);
     return rect_.localPosition(parent.size, parent.pivot);
 }
 
 void Object::setLocalPosition(Vec2 local)
 {
-    auto parent = parentFrame(parent_);
+    auto parent = parentBox(parent_);
     rect_.setLocalPosition(local, parent.size, parent.pivot);
 }
 
@@ -237,7 +245,8 @@ Component& Object::addComponent(std::unique_ptr<Component> component)
     if (!component)
         throw std::invalid_argument("addComponent: null component on \"" + describe() + "\"");
     component->object_ = this;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+    kinds_ |= component->kindBits();
+    if (auto* behaviour = component->asBehaviour())
         behaviour->ensureDeclared();
     Component& added = *component;
     components_.push_back(std::move(component));
@@ -255,7 +264,8 @@ ObjectPtr Object::cloneInto(CloneMap& map) const
     for (auto const& component : components_) {
         auto cloned = component->clone();
         cloned->object_ = copy.get();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(cloned.get()))
+        copy->kinds_ |= cloned->kindBits();
+        if (auto* behaviour = cloned->asBehaviour())
             behaviour->ensureDeclared();
         copy->components_.push_back(std::move(cloned));
     }

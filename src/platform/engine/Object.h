@@ -121,6 +121,7 @@ private:
     std::vector<ObjectPtr> children_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform rect_;
+    uint32_t kinds_ = 0;  // ComponentKinds of the components carried
     bool active_ = true;
     bool destroyed_ = false;
     Engine* engine_ = nullptr;  // set on the engine's root only
@@ -202,6 +203,9 @@ T& Object::add(Args&&... args)
 template <class T>
 T* Object::get() const
 {
+    if constexpr (requires { T::kKindBit; })
+        if ((kinds_ & T::kKindBit) == 0)
+            return nullptr;
     for (auto const& component : components_)
         if (auto* typed = dynamic_cast<T*>(component.get()))
             return typed;

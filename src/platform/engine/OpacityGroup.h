@@ -10,6 +10,7 @@ namespace qm {
 class OpacityGroup : public ComponentOf<OpacityGroup> {
 public:
     static constexpr std::string_view kTypeName = "OpacityGroup";
+    static constexpr uint32_t kKindBit = ComponentKinds::OpacityGroup;
 
     float alpha = 1;
     bool interactable = true;

@@ -16,6 +16,7 @@ namespace qm {
 class ScrollView : public ComponentOf<ScrollView> {
 public:
     static constexpr std::string_view kTypeName = "ScrollView";
+    static constexpr uint32_t kKindBit = ComponentKinds::ScrollView;
 
     bool horizontal = false;
     bool vertical = true;
@@ -66,6 +67,7 @@ protected:
 class PageScrollView : public ComponentOf<PageScrollView, ScrollView> {
 public:
     static constexpr std::string_view kTypeName = "PageScrollView";
+    static constexpr uint32_t kKindBit = ComponentKinds::PageScrollView | ComponentKinds::ScrollView;
 
     PageScrollView();
 

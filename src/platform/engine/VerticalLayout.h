@@ -13,6 +13,7 @@ namespace qm {
 class VerticalLayout : public ComponentOf<VerticalLayout> {
 public:
     static constexpr std::string_view kTypeName = "VerticalLayout";
+    static constexpr uint32_t kKindBit = ComponentKinds::VerticalLayout;
 
     float spacing = 0;
     float padding_top = 0;
