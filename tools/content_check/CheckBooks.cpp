@@ -70,14 +70,14 @@ std::set<std::string> column0(Context& context, std::string const& file)
     return keys;
 }
 
-// Labels of textures.csv or names of layers.csv of one kind (column 1: Background or Sprite).
-std::set<std::string> ofKind(Context& context, std::string const& file, std::string_view kind)
+// Labels of textures.csv or names of layers.csv by kind (column 1: Background or Sprite).
+std::map<std::string, std::set<std::string>> byKind(Context& context, std::string const& file)
 {
-    std::set<std::string> names;
+    std::map<std::string, std::set<std::string>> names = {{"Background", {}}, {"Sprite", {}}};
     auto const rows = readCsv(context, file, nullptr);
     for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].size() > 1 && trim(rows[i][1]) == kind)
-            names.insert(std::string(trim(rows[i][0])));
+        if (rows[i].size() > 1)
+            names[std::string(trim(rows[i][1]))].insert(std::string(trim(rows[i][0])));
     return names;
 }
 
@@ -145,12 +145,8 @@ void checkBooks(Context& context)
             context.report(sheet.file, 0, "the sheet " + label + " is no chapter of Story and no side story of Sub");
 
     std::set<std::string> const speakers = column0(context, "assets/content/CHARA_LIST.csv");
-    std::map<std::string, std::set<std::string>> const textures = {
-        {"Background", ofKind(context, "assets/content/novel/textures.csv", "Background")},
-        {"Sprite", ofKind(context, "assets/content/novel/textures.csv", "Sprite")}};
-    std::map<std::string, std::set<std::string>> const layers = {
-        {"Background", ofKind(context, "assets/content/novel/layers.csv", "Background")},
-        {"Sprite", ofKind(context, "assets/content/novel/layers.csv", "Sprite")}};
+    auto const textures = byKind(context, "assets/content/novel/textures.csv");
+    auto const layers = byKind(context, "assets/content/novel/layers.csv");
     for (auto const& [label, sheet] : sheets)
         checkSheetRows(context, sheet, speakers, textures, layers);
 }
