@@ -47,6 +47,32 @@ TEST(Layout, SceneFilesAttachTheirLayoutsAndKeepSettings)
     EXPECT_EQ((*scene.settings)["isDebug"], true);
 }
 
+TEST(Layout, SceneLoadingProgressesALayoutAStepAndReplacesTheOldScene)
+{
+    auto harness = makeHarness();
+    Object& boot = harness->engine().root().addChild(Object::create("Boot"));
+    SceneLoading loading(std::string(QM_SOURCE_DIR) + "/tests/engine/fixtures/scene.json", harness->layouts());
+    EXPECT_FLOAT_EQ(loading.progress(), 0);
+    loading.step();
+    EXPECT_FALSE(loading.done());
+    loading.step();
+    EXPECT_TRUE(loading.done());
+    EXPECT_FLOAT_EQ(loading.progress(), 1);
+    ASSERT_TRUE(loading.result().ok()) << loading.result().report();
+
+    ObjectRef boot_ref(boot);
+    harness->engine().replaceScene(std::move(loading.result().panels));
+    harness->step();
+    EXPECT_FALSE(boot_ref.alive());
+    EXPECT_EQ(harness->engine().root().childCount(), 1u);
+    EXPECT_NE(harness->engine().find("Screen/First"), nullptr);
+
+    SceneLoading missing("/nonexistent/scene.json", harness->layouts());
+    missing.step();
+    EXPECT_TRUE(missing.done());
+    EXPECT_THAT(missing.result().report(), HasSubstr("scene file not found"));
+}
+
 TEST(Layout, EveryProblemIsReportedWithFileAndPath)
 {
     struct Case {

@@ -127,6 +127,15 @@ void Engine::flushDestroys()
     }
 }
 
+void Engine::replaceScene(std::vector<ObjectPtr> panels)
+{
+    auto old = root_->children();
+    for (auto const& object : old)
+        destroy(*object);
+    for (auto& panel : panels)
+        root_->addChild(std::move(panel));
+}
+
 void Engine::layout()
 {
     std::vector<VerticalLayout*> layouts;

@@ -62,6 +62,10 @@ public:
     void draw(DrawList& list);
     void endFrame();
 
+    // Destroys everything under the root and attaches `panels` in their place (a scene
+    // replacing the boot scene).
+    void replaceScene(std::vector<ObjectPtr> panels);
+
     // Lays out every live vertical layout (the frame does this before input and before drawing).
     void layout();
 

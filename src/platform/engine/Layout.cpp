@@ -445,55 +445,85 @@ ObjectPtr LayoutLoader::templateOf(std::string_view name, std::vector<LayoutProb
     return found ? result.root : nullptr;
 }
 
+SceneLoading::SceneLoading(std::filesystem::path scene_file, LayoutLoader& loader)
+    : file_(std::move(scene_file))
+    , loader_(loader)
+{
+    result_.settings = std::make_shared<json const>(json::object());
+}
+
+float SceneLoading::progress() const
+{
+    if (!started_)
+        return 0;
+    if (names_.empty())
+        return 1;
+    return static_cast<float>(next_) / static_cast<float>(names_.size());
+}
+
+void SceneLoading::step()
+{
+    if (!started_) {
+        started_ = true;
+        std::string file = file_.filename().string();
+        auto problem = [&](std::string message) { result_.problems.push_back({file, "", std::move(message)}); };
+        std::ifstream in(file_, std::ios::binary);
+        if (!in) {
+            problem("scene file not found: " + file_.string());
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        json document;
+        try {
+            document = json::parse(text.str());
+        } catch (json::exception const& e) {
+            problem(std::string("not valid JSON: ") + e.what());
+            return;
+        }
+        if (!document.is_object()) {
+            problem("bad scene: expected a JSON object");
+            return;
+        }
+        for (auto const& [key, value] : document.items())
+            if (key != "layouts" && key != "settings")
+                problem("unknown key \"" + key + "\"");
+        if (auto it = document.find("settings"); it != document.end()) {
+            if (it->is_object())
+                result_.settings = std::make_shared<json const>(*it);
+            else
+                problem("bad value for settings: expected an object");
+        }
+        auto layouts = document.find("layouts");
+        if (layouts == document.end() || !layouts->is_array()) {
+            problem("bad value for layouts: expected an array of layout file names");
+            return;
+        }
+        for (auto const& entry : *layouts) {
+            if (entry.is_string())
+                names_.push_back(entry.get<std::string>());
+            else
+                problem("bad entry in layouts: expected a layout file name");
+        }
+        return;
+    }
+    if (done())
+        return;
+    LayoutResult layout = loader_.load(names_[next_++]);
+    result_.problems.insert(result_.problems.end(), layout.problems.begin(), layout.problems.end());
+    if (layout.root)
+        result_.panels.push_back(std::move(layout.root));
+    if (done())
+        removeDuplicates(result_.problems);
+}
+
 SceneResult loadScene(std::filesystem::path const& scene_file, LayoutLoader& loader)
 {
-    SceneResult result;
-    result.settings = std::make_shared<json const>(json::object());
-    std::string file = scene_file.filename().string();
-    std::ifstream in(scene_file, std::ios::binary);
-    if (!in) {
-        result.problems.push_back({file, "", "scene file not found: " + scene_file.string()});
-        return result;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (json::exception const& e) {
-        result.problems.push_back({file, "", std::string("not valid JSON: ") + e.what()});
-        return result;
-    }
-    if (!document.is_object()) {
-        result.problems.push_back({file, "", "bad scene: expected a JSON object"});
-        return result;
-    }
-    for (auto const& [key, value] : document.items())
-        if (key != "layouts" && key != "settings")
-            result.problems.push_back({file, "", "unknown key \"" + key + "\""});
-    if (auto it = document.find("settings"); it != document.end()) {
-        if (it->is_object())
-            result.settings = std::make_shared<json const>(*it);
-        else
-            result.problems.push_back({file, "", "bad value for settings: expected an object"});
-    }
-    auto layouts = document.find("layouts");
-    if (layouts == document.end() || !layouts->is_array()) {
-        result.problems.push_back({file, "", "bad value for layouts: expected an array of layout file names"});
-        return result;
-    }
-    for (auto const& entry : *layouts) {
-        if (!entry.is_string()) {
-            result.problems.push_back({file, "", "bad entry in layouts: expected a layout file name"});
-            continue;
-        }
-        LayoutResult layout = loader.load(entry.get<std::string>());
-        result.problems.insert(result.problems.end(), layout.problems.begin(), layout.problems.end());
-        if (layout.root)
-            result.panels.push_back(std::move(layout.root));
-    }
-    removeDuplicates(result.problems);
-    return result;
+    SceneLoading loading(scene_file, loader);
+    do
+        loading.step();
+    while (!loading.done());
+    return std::move(loading.result());
 }
 
 }

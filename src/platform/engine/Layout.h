@@ -79,4 +79,26 @@ struct SceneResult {
 
 SceneResult loadScene(std::filesystem::path const& scene_file, LayoutLoader& loader);
 
+// A scene read a layout at a time, so that a boot screen can show progress while the game
+// scene builds across frames: call step() once a frame until done().
+class SceneLoading {
+public:
+    SceneLoading(std::filesystem::path scene_file, LayoutLoader& loader);
+
+    // Reads the scene file on the first call, then builds one layout per call.
+    void step();
+    bool done() const { return started_ && next_ >= names_.size(); }
+    // 0 before the first step, 1 when done; the share of layouts built in between.
+    float progress() const;
+    SceneResult& result() { return result_; }
+
+private:
+    std::filesystem::path file_;
+    LayoutLoader& loader_;
+    std::vector<std::string> names_;
+    size_t next_ = 0;
+    bool started_ = false;
+    SceneResult result_;
+};
+
 }

@@ -1,0 +1,63 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/ObjectTweens.h"
+#include "platform/engine/OpacityGroup.h"
+#include "platform/headless/Harness.h"
+
+namespace qm {
+namespace {
+
+using ::testing::HasSubstr;
+
+HarnessOptions options()
+{
+    HarnessOptions o;
+    o.resource_root = std::string(QM_SOURCE_DIR) + "/tests/engine/fixtures";
+    return o;
+}
+
+TEST(Harness, FixedFramesMakeTimedBehaviourExact)
+{
+    Harness harness(options());
+    Object& panel = harness.engine().root().addChild(Object::create("Panel"));
+    auto& group = panel.add<OpacityGroup>();
+    group.alpha = 0;
+    bool done = false;
+    fadeOpacity(harness.engine().tweens(), panel, 1, 0.25).onComplete([&] { done = true; });
+    harness.advance(0.25 - Harness::kFrame);
+    EXPECT_FALSE(done);
+    harness.step();
+    EXPECT_TRUE(done) << "15 frames of 1/60 s make 0.25 s";
+    EXPECT_FLOAT_EQ(group.alpha, 1);
+    EXPECT_EQ(harness.engine().time().frameCount(), 15u);
+}
+
+TEST(Harness, StepsThatCannotBeDoneSayWhy)
+{
+    Harness harness(options());
+    harness.engine().root().addChild(Object::create("Plain"));
+    struct Case {
+        std::string what;
+        std::function<void()> act;
+        std::string message;
+    } const cases[] = {
+        {"tap a missing object", [&] { harness.tap("Nope/Deeper"); }, "no object \"Nope/Deeper\""},
+        {"tap an object nothing takes the pointer on", [&] { harness.tap("Plain"); }, "nothing at the centre of \"Plain\""},
+        {"type into an object without a field", [&] { harness.type("Plain", "x"); }, "has no input field"},
+        {"drag a missing object", [&] { harness.drag("Nope", {0, 10}); }, "\"Nope\""},
+        {"load a layout that is not there", [&] { harness.load("Missing"); }, "Missing.json: (file): layout file not found"},
+        {"read a label where there is none", [&] { harness.labelText("Plain"); }, "\"Plain\" has no Label"},
+    };
+    for (auto const& c : cases) {
+        try {
+            c.act();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (std::exception const& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+    }
+}
+
+}
+}
