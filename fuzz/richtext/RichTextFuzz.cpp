@@ -1,9 +1,11 @@
-// Markup parsing and layout over arbitrary bytes. The first four bytes choose the label:
-// font size, box width, wrap and alignment, line spacing; the rest is the markup.
+// Markup parsing, layout and rasterising over arbitrary bytes. The first four bytes choose the
+// label: font size, box width, wrap and alignment, line spacing and raster scale; the rest is
+// the markup.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/engine/Texture.h"
 #include "platform/text/RichText.h"
 #include "platform/text/TextEngine.h"
 
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     style.align = static_cast<qm::TextAlign>((data[2] >> 1) % 3);
     style.vertical_align = static_cast<qm::TextVerticalAlign>((data[2] >> 3) % 3);
     style.line_spacing = 0.5f + (data[3] % 8) * 0.25f;
+    float scale = 0.5f + (data[3] >> 3) * 0.25f;
     std::string_view markup(reinterpret_cast<char const*>(data + 4), size - 4);
 
     qm::StyledText styled = qm::parseRichText(markup, style);
@@ -43,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(engine.preferredHeight(markup, style, width) == layout.size.y);
     float preferred_width = engine.preferredWidth(markup, style);
     check(preferred_width >= 0 && preferred_width < 1e7f);
-    auto picture = engine.picture(layout, 2);
+    auto picture = engine.picture(layout, scale);
     check(picture.width <= qm::TextEngine::kMaxPictureSide && picture.height <= qm::TextEngine::kMaxPictureSide);
+    // Pictures are rendered only while small, so that each input stays quick.
+    if (picture.width > 0 && picture.width * picture.height <= 256 * 256) {
+        qm::Texture target(picture.width, picture.height);
+        engine.render(layout, scale, target);
+    }
     return 0;
 }

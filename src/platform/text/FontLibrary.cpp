@@ -80,10 +80,16 @@ FontLibrary::FontLibrary(FontSettings settings)
         return;
     }
     ttf_ready_ = true;
-    regular_ = locator_.locate(settings_.family, false, false);
+    // Every face is looked up now, so that fontconfig's configuration is freed again at once.
+    FontLocator locator;
+    regular_ = locator.locate(settings_.family, false, false);
     if (!regular_) {
         log::error("Text: font \"" + settings_.family + "\" not found; no text is drawn");
         return;
+    }
+    for (int style : {TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC}) {
+        auto face = locator.locate(settings_.family, style & TTF_STYLE_BOLD, style & TTF_STYLE_ITALIC);
+        styled_faces_.emplace(style, face ? *face : fakedFromRegular(style));
     }
     if (!font(kProbePixelSize, false, false))
         regular_.reset();
@@ -119,25 +125,11 @@ FaceHandle* FontLibrary::handle(int style)
 {
     auto [it, inserted] = handles_.try_emplace(style);
     if (inserted) {
-        FontFace const& source = face(style);
-        it->second = open(source);
+        it->second = open(style == 0 ? *regular_ : styled_faces_.at(style));
         if (!it->second && style != 0)
             it->second = open(fakedFromRegular(style));
     }
     return it->second.get();
-}
-
-FontFace const& FontLibrary::face(int style)
-{
-    if (style == 0)
-        return *regular_;
-    auto [it, inserted] = styled_faces_.try_emplace(style);
-    if (inserted) {
-        it->second = locator_.locate(settings_.family, style & TTF_STYLE_BOLD, style & TTF_STYLE_ITALIC);
-        if (!it->second)
-            it->second = fakedFromRegular(style);
-    }
-    return *it->second;
 }
 
 FontFace FontLibrary::fakedFromRegular(int style) const

@@ -96,15 +96,13 @@ private:
     };
 
     FaceHandle* handle(int style);
-    FontFace const& face(int style);
     FontFace fakedFromRegular(int style) const;
     std::unique_ptr<FaceHandle> open(FontFace const& face);
 
     FontSettings settings_;
-    FontLocator locator_;
     bool ttf_ready_ = false;
     std::optional<FontFace> regular_;
-    std::map<int, std::optional<FontFace>> styled_faces_;
+    std::map<int, FontFace> styled_faces_;                // bold, italic, both
     std::map<int, std::unique_ptr<FaceHandle>> handles_;  // by style; null: could not open
     std::map<Key, Entry> fonts_;
     uint64_t clock_ = 0;
