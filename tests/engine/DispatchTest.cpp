@@ -166,6 +166,34 @@ TEST(Dispatch, AScrollViewTakesOverADragThatStartsOnAButton)
     EXPECT_THAT(Recorder::log(), ElementsAre(".hit:item"));
 }
 
+TEST(Dispatch, TogglesInAGroupKeepOneOn)
+{
+    Screen s;
+    s.screen.add<ToggleGroup>();
+    for (int i = 0; i < 3; ++i) {
+        Object& t = addBox(s.screen, "T" + std::to_string(i), {static_cast<float>(i) * 150 - 150, -300, 100, 100});
+        t.add<Image>();
+        auto& toggle = t.add<Toggle>();
+        toggle.grouped = true;
+        toggle.on_change = {"toggled", ""};
+    }
+    s.screen.require<Toggle>("T0").setIsOn(true, Toggle::Notify::Silent);
+
+    s.harness->tap("Screen/T2");
+    EXPECT_THAT(Recorder::log(), ElementsAre("Screen.toggled:0", "Screen.toggled:1")) << "the old one goes off first";
+    EXPECT_FALSE(s.harness->isOn("Screen/T0"));
+    EXPECT_TRUE(s.harness->isOn("Screen/T2"));
+
+    Recorder::log().clear();
+    s.harness->tap("Screen/T2");
+    EXPECT_TRUE(s.harness->isOn("Screen/T2")) << "the group keeps one on";
+    EXPECT_THAT(Recorder::log(), IsEmpty());
+
+    s.screen.need<ToggleGroup>().allow_switch_off = true;
+    s.harness->tap("Screen/T2");
+    EXPECT_FALSE(s.harness->isOn("Screen/T2"));
+}
+
 TEST(Dispatch, PointerStateForPollingCode)
 {
     auto harness = makeHarness();
