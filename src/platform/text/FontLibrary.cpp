@@ -8,8 +8,8 @@
 namespace qm {
 namespace {
 
-// Fonts kept open at once; a label tree uses a handful of sizes, a fuzzer many.
-constexpr size_t kMaxOpenFonts = 32;
+// Sizes whose metrics and widths are kept; the game's labels use a handful of sizes.
+constexpr size_t kMaxCachedFonts = 32;
 // Distinct pieces remembered per font before the cache starts over.
 constexpr size_t kMaxCachedWidths = 50000;
 constexpr int kProbePixelSize = 24;
@@ -154,7 +154,7 @@ std::unique_ptr<FaceHandle> FontLibrary::open(FontFace const& source)
 
 void FontLibrary::trim()
 {
-    while (fonts_.size() > kMaxOpenFonts) {
+    while (fonts_.size() > kMaxCachedFonts) {
         auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](auto const& a, auto const& b) {
             return a.second.last_use < b.second.last_use;
         });

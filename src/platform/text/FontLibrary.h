@@ -66,7 +66,7 @@ private:
     std::unordered_map<std::string, int, Hash, std::equal_to<>> widths_;
 };
 
-// Fonts of one family by pixel size and style, opened when first asked for.
+// Fonts of one family by pixel size and style. Faces are opened when first asked for.
 class FontLibrary {
 public:
     explicit FontLibrary(FontSettings settings);
@@ -79,7 +79,7 @@ public:
     // `pixels` is rounded and kept within what a label may ask for. Null without a font.
     // The font stays valid until the next trim().
     Font* font(float pixels, bool bold, bool italic);
-    // Closes the least recently used fonts beyond the cache's size.
+    // Forgets the least recently used sizes beyond what the cache keeps.
     void trim();
 
     static constexpr int kMaxPixelSize = 1024;

@@ -11,9 +11,9 @@
 namespace qm {
 namespace {
 
-// A run wider than a picture may be is drawn in pieces of this many code points, so no
-// single surface gets larger than a few pieces' worth of glyphs.
-constexpr size_t kChunkCodePoints = 16;
+// A run wider than a picture may be is drawn in pieces about this many pixels wide, so that
+// no glyph surface gets much larger than the picture itself.
+constexpr int kChunkPixels = 2048;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -83,8 +83,8 @@ void drawText(Font& font, std::string const& text, Color color, int x, int top, 
         composite(mask.get(), color, x, top, target, width, height);
 }
 
-// Code point boundaries every kChunkCodePoints code points.
-std::vector<std::string> chunks(std::string const& text)
+// The text cut into pieces of `per_chunk` code points.
+std::vector<std::string> chunks(std::string const& text, size_t per_chunk)
 {
     std::vector<std::string> out;
     size_t begin = 0;
@@ -93,7 +93,7 @@ std::vector<std::string> chunks(std::string const& text)
         bool boundary = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
         if (!boundary)
             continue;
-        if (count == kChunkCodePoints || (i == text.size() && i > begin)) {
+        if (count == per_chunk || (i == text.size() && i > begin)) {
             out.push_back(text.substr(begin, i - begin));
             begin = i;
             count = 0;
@@ -142,7 +142,8 @@ void TextEngine::render(TextLayout const& layout, float scale, Texture& target)
                 drawText(*font, run.text, run.color, x, top, target, width, height);
                 continue;
             }
-            for (auto const& chunk : chunks(run.text)) {
+            size_t per_chunk = static_cast<size_t>(std::max(1, kChunkPixels / font->pixelSize()));
+            for (auto const& chunk : chunks(run.text, per_chunk)) {
                 int advance = font->measure(chunk);
                 if (x < width && x + advance > 0)
                     drawText(*font, chunk, run.color, x, top, target, width, height);
