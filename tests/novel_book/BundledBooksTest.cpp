@@ -1,11 +1,13 @@
-// The books the build bundled from assets/books: every chapter of the volume tables lies where
-// the text reader and the novel player look for it, in both languages.
+// The books the build bundled from assets/books: every chapter of the volume tables and every
+// side story of the side-story list lies where the text reader and the novel player look for
+// it, in both languages.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "content/Const.h"
 #include "content/Util.h"
+#include "platform/base/Csv.h"
 #include "platform/novel/Book.h"
 
 namespace qm {
@@ -71,6 +73,54 @@ TEST_F(BundledBooks, EveryChapterIsItsVolumeSheetInBothLanguages)
         }
     }
     EXPECT_EQ(chapters, 202);
+}
+
+// The side reader's search: the sheet whose name's last part (Japanese) or the part before it
+// (English) reads as the story's number.
+std::optional<std::size_t> sideSheet(const Book& book, int number, bool english)
+{
+    for (std::size_t i = 0; i < book.sheetCount(); ++i) {
+        std::string name(book.sheetName(i));
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+            auto end = name.find('_', start);
+            parts.push_back(name.substr(start, end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        std::size_t at = english ? parts.size() - 2 : parts.size() - 1;
+        if (parts.size() >= 2 && std::atoi(parts[at].c_str()) == number)
+            return i;
+    }
+    return std::nullopt;
+}
+
+TEST_F(BundledBooks, EverySideStoryOfTheListHasItsSheetInBothLanguages)
+{
+    fs::path list = fs::path(QM_SOURCE_DIR) / "assets" / "content" / "Str" / "Sub.csv";
+    if (!fs::exists(list))
+        GTEST_SKIP() << "no side-story list yet";
+    auto table = csv::parseFile(list);
+    ASSERT_TRUE(table.ok()) << table.error;
+    int stories = 0;
+    for (std::size_t r = 1; r < table.rows.size(); ++r) {
+        const std::string& id = table.rows[r].fields.at(0);
+        int pair = Util::getPairFromSubStory(id);
+        ASSERT_GE(pair, 1) << id;
+        int number = std::atoi(id.substr(id.size() - 3).c_str());
+        std::string file = Util::getStoryFileName(pair, 2, (number - 1) / 10 + 1);
+        const Book& japanese = book(folders[pair - 1], file);
+        const Book& english = book(folders[pair - 1], file + "_en");
+        auto jp = sideSheet(japanese, number, false);
+        auto en = sideSheet(english, number, true);
+        ASSERT_TRUE(jp && en) << id;
+        EXPECT_EQ(japanese.sheetName(*jp), id);
+        EXPECT_EQ(english.sheetName(*en), id + "_en");
+        expectSameOriginal(japanese.sheet(*jp), english.sheet(*en));
+        ++stories;
+    }
+    EXPECT_GT(stories, 0);
 }
 
 }
