@@ -145,6 +145,20 @@ TEST_F(TextRenderTest, NothingToDrawGivesNoPicture)
         EXPECT_EQ(engine->picture(engine->layout(text, TextStyle{}, {100, 100}), 1).width, 0) << text;
 }
 
+TEST_F(TextRenderTest, TallTextIsDrawnWholeAtALowerScale)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "行\n";
+    Rendered r = render(text, 2, TextStyle{}, {100, 100});
+    ASSERT_TRUE(r.texture);
+    EXPECT_GT(r.picture.rect.h * 2, TextEngine::kMaxPictureSide);
+    EXPECT_EQ(r.picture.height, TextEngine::kMaxPictureSide);
+    EXPECT_NEAR(r.picture.scale, TextEngine::kMaxPictureSide / r.picture.rect.h, 1e-3);
+    EXPECT_EQ(r.picture.rect, engine->layout(text, TextStyle{}, {100, 100}).bounds);
+    EXPECT_GT(inkOf(*r.texture, 0, r.texture->width(), 0, 0, 0).solid, 0);
+}
+
 TEST_F(TextRenderTest, PictureOfAHugeTextIsCutToTheLargestTexture)
 {
     std::string text;
@@ -156,9 +170,10 @@ TEST_F(TextRenderTest, PictureOfAHugeTextIsCutToTheLargestTexture)
     style.wrap = TextWrap::NoWrap;
     Rendered r = render(text, 4, style, {100, 100});
     ASSERT_TRUE(r.texture);
+    EXPECT_EQ(r.picture.scale, 1);
     EXPECT_EQ(r.picture.width, TextEngine::kMaxPictureSide);
     EXPECT_EQ(r.picture.height, TextEngine::kMaxPictureSide);
-    EXPECT_FLOAT_EQ(r.picture.rect.h, TextEngine::kMaxPictureSide / 4.0f);
+    EXPECT_FLOAT_EQ(r.picture.rect.h, TextEngine::kMaxPictureSide);
     // The first line is far wider than the picture: drawn piece by piece, up to its edge.
     EXPECT_GT(inkOf(*r.texture, 0, 200, 0, 0, 0).solid, 0);
     EXPECT_GT(inkOf(*r.texture, TextEngine::kMaxPictureSide - 200, TextEngine::kMaxPictureSide, 0, 0, 0).solid, 0);

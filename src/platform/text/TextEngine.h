@@ -92,18 +92,20 @@ public:
 
     // The picture of a layout at `scale` pixels per canvas unit (kept within 0.25..4):
     // `width` x `height` pixels showing `rect` of the box, in canvas units from its top left.
-    // That is layout.bounds, cut to the largest texture side a backend is sure to take.
-    // 0 x 0 when there is nothing to draw.
+    // No side may exceed kMaxPictureSide: a text too big for that at `scale` is drawn at a
+    // lower scale, down to 1, and beyond that `rect` keeps only the top left of
+    // layout.bounds. `scale` is the one used. 0 x 0 when there is nothing to draw.
     struct Picture {
         int width = 0;
         int height = 0;
         Rect rect;
+        float scale = 1;
     };
     Picture picture(TextLayout const& layout, float scale) const;
 
-    // Draws `layout` at `scale` into `target`, a straight-alpha texture the caller made with
-    // picture()'s size: the target is cleared, then each run is composited over it. Draw the
-    // target over picture().rect, offset by the label's top left.
+    // Draws `layout` into `target`, a straight-alpha texture the caller made with the size
+    // picture(layout, scale) gives: the target is cleared, then each run is composited over
+    // it. Draw the target over that picture's rect, offset by the label's top left.
     void render(TextLayout const& layout, float scale, Texture& target);
 
     static constexpr int kMaxPictureSide = 4096;

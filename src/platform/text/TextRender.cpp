@@ -111,18 +111,21 @@ TextEngine::Picture TextEngine::picture(TextLayout const& layout, float scale) c
     Rect rect = layout.bounds;
     if (!(rect.w > 0 && rect.h > 0))
         return {};
-    rect.w = std::min(rect.w, kMaxPictureSide / scale);
-    rect.h = std::min(rect.h, kMaxPictureSide / scale);
+    float side = static_cast<float>(kMaxPictureSide);
+    float fitting = std::min({scale, side / rect.w, side / rect.h});
+    scale = std::max(fitting, std::min(scale, 1.0f));
+    rect.w = std::min(rect.w, side / scale);
+    rect.h = std::min(rect.h, side / scale);
     int width = std::min(kMaxPictureSide, static_cast<int>(std::ceil(rect.w * scale)));
     int height = std::min(kMaxPictureSide, static_cast<int>(std::ceil(rect.h * scale)));
-    return {width, height, rect};
+    return {width, height, rect, scale};
 }
 
 void TextEngine::render(TextLayout const& layout, float scale, Texture& target)
 {
     std::memset(target.pixels(), 0, static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
     Picture pic = picture(layout, scale);
-    scale = sanitizedScale(scale);
+    scale = pic.scale;
     int width = std::min(pic.width, target.width());
     int height = std::min(pic.height, target.height());
     fonts_->trim();
