@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/Image.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -31,6 +32,26 @@ TEST(Harness, FixedFramesMakeTimedBehaviourExact)
     EXPECT_TRUE(done) << "15 frames of 1/60 s make 0.25 s";
     EXPECT_FLOAT_EQ(group.alpha, 1);
     EXPECT_EQ(harness.engine().time().frameCount(), 15u);
+}
+
+TEST(Harness, CapturesTheScreenAsDrawn)
+{
+    Harness harness(options());
+    Object& box = harness.engine().root().addChild(Object::create("Box"));
+    box.rect().anchor_min = {0, 0};
+    box.rect().anchor_max = {0, 0};
+    box.rect().pivot = {0, 0};
+    box.rect().size = {100, 50};
+    box.add<Image>().color = {1, 0, 0, 1};
+    TexturePtr shot = harness.engine().captureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 750);
+    EXPECT_EQ(shot->height(), 1334);
+    Color inside = shot->getPixel(50, 1334 - 25);  // rows run top to bottom
+    Color outside = shot->getPixel(200, 1334 - 25);
+    EXPECT_GT(inside.r, 0.9f);
+    EXPECT_LT(inside.g, 0.1f);
+    EXPECT_LT(outside.r, 0.1f);
 }
 
 TEST(Harness, StepsThatCannotBeDoneSayWhy)

@@ -273,6 +273,15 @@ void Engine::draw(DrawList& list)
     drawObject(context, *root_, WorldFrame::canvas(), 1, {});
 }
 
+TexturePtr Engine::captureScreen()
+{
+    if (!capture_)
+        return nullptr;
+    DrawList list;
+    draw(list);
+    return capture_(list);
+}
+
 Vec2 Engine::screenToWorld(Vec2 canvas)
 {
     return {(canvas.x - kCanvasWidth / 2) / 100, (canvas.y - kCanvasHeight / 2) / 100};

@@ -62,6 +62,12 @@ public:
     void draw(DrawList& list);
     void endFrame();
 
+    // A picture of the tree as it stands, made by the backend's renderer (screen capture for
+    // photos); null when the backend installed no capture or it failed.
+    using CaptureFunction = std::function<TexturePtr(DrawList const&)>;
+    void setCapture(CaptureFunction capture) { capture_ = std::move(capture); }
+    TexturePtr captureScreen();
+
     // Destroys everything under the root and attaches `panels` in their place (a scene
     // replacing the boot scene).
     void replaceScene(std::vector<ObjectPtr> panels);
@@ -109,6 +115,7 @@ private:
     std::map<uint64_t, PauseListener> pause_listeners_;
     uint64_t next_listener_id_ = 1;
     bool paused_ = false;
+    CaptureFunction capture_;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/media/Resources.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/text/TextEngine.h"
 
 namespace qm {
@@ -17,6 +18,15 @@ Harness::Harness(HarnessOptions options)
     engine_ = std::make_unique<Engine>(config, std::move(options.text));
     auto layout_root = options.layout_root.empty() ? options.resource_root / "layouts" : options.layout_root;
     layouts_ = std::make_unique<LayoutLoader>(layout_root, engine_->behaviours(), &engine_->resources());
+    if (options.capture) {
+        engine_->setCapture(std::move(options.capture));
+    } else {
+        engine_->setCapture([this](DrawList const& list) -> TexturePtr {
+            if (!canvas_)
+                canvas_ = SoftwareCanvas::create(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+            return canvas_ ? canvas_->renderer().capture(list) : nullptr;
+        });
+    }
 }
 
 Harness::~Harness() = default;

@@ -15,6 +15,8 @@
 
 namespace qm {
 
+class SoftwareCanvas;
+
 // A failed harness step: what was asked and why it could not be done.
 class HarnessError : public std::runtime_error {
 public:
@@ -25,6 +27,8 @@ struct HarnessOptions {
     std::filesystem::path resource_root;  // pictures and books
     std::filesystem::path layout_root;    // layout files; resource_root / "layouts" when empty
     std::unique_ptr<TextEngine> text;     // a default TextEngine when null
+    // Screen captures; SDL's software renderer over the draw list when empty.
+    Engine::CaptureFunction capture;
 };
 
 // The headless backend: no window, exactly 1/60 s of real time per frame, input sent through
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<LayoutLoader> layouts_;
     std::vector<InputEvent> queued_;
     DrawList last_draw_;
+    std::unique_ptr<SoftwareCanvas> canvas_;
 };
 
 }
