@@ -184,6 +184,14 @@ TEST_F(TextLayoutTest, PreferredWidthIsTheWidestLine)
     EXPECT_FLOAT_EQ(engine->preferredWidth("abcdef   ", style()), long_line);
 }
 
+TEST_F(TextLayoutTest, BoldUsesTheBoldFace)
+{
+    EXPECT_GT(engine->preferredWidth("<b>Bold Detective</b>", style()), engine->preferredWidth("Bold Detective", style()));
+    TextStyle bold = style();
+    bold.bold = true;
+    EXPECT_FLOAT_EQ(engine->preferredWidth("Bold Detective", bold), engine->preferredWidth("<b>Bold Detective</b>", style()));
+}
+
 TEST_F(TextLayoutTest, RunsKeepTheirStyleAndSitSideBySide)
 {
     TextLayout layout = engine->layout("現在<size=32><color=#FF0000>1200</color></size>ポイント", style(), {600, 100});
