@@ -99,6 +99,7 @@ TEST(Layout, EveryProblemIsReportedWithFileAndPath)
             {"A: unknown behaviour \"U404\"", "A: unknown field \"colour\" of behaviour Recorder", "A: bad value for Recorder.count"}},
         {"behaviour object path missing", R"({"name": "A", "behaviour": {"type": "Recorder", "target": "B/C"}})", {"A: no object \"B/C\" below \"A\""}},
         {"unknown key and nameless child", R"({"name": "A", "colour": 1, "children": [{}]})", {"A: unknown key \"colour\"", "A/?: object without a name"}},
+        {"slash in a name", R"({"name": "A", "children": [{"name": "B/C"}]})", {"A/B/C: bad name"}},
         {"duplicate names", R"({"name": "A", "children": [{"name": "B"}, {"name": "B"}]})", {"A/B: two children named \"B\""}},
         {"scroll view without content", R"({"name": "A", "components": {"ScrollView": {}}})", {"no viewport object \"Viewport\"", "no content object"}},
         {"input field without label", R"({"name": "A", "components": {"InputField": {"placeholderPath": ""}}})", {"InputField: no label at \"Text\""}},

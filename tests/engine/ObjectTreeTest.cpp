@@ -56,8 +56,11 @@ TEST(ObjectPaths, RequireNamesThePathAndTheMissingPart)
         EXPECT_THAT(e.what(), HasSubstr("Bg/Nope/Deeper"));
     }
     EXPECT_THROW(top->require<Image>("Bg/Point"), LookupError);
-    top->require("Bg/Point").add<Image>();
+    EXPECT_EQ(top->getInChildren<Image>(), nullptr);
+    auto& image = top->require("Bg/Point").add<Image>();
     EXPECT_NO_THROW(top->require<Image>("Bg/Point"));
+    EXPECT_EQ(top->getInChildren<Image>(), &image);
+    EXPECT_EQ(top->require("Bg/Point").getInParent<Image>(), &image);
 }
 
 TEST(ObjectTree, SiblingOrderAndReparenting)

@@ -204,6 +204,8 @@ ObjectPtr LayoutLoader::build(json const& node, Context& context, std::string co
     }
     if (name.empty())
         problem(childPath(parent_path, "?"), "object without a name");
+    else if (name.find('/') != std::string::npos || name == "..")
+        problem(childPath(parent_path, name), "bad name: \"/\" and \"..\" would make paths to it impossible");
     std::string path = childPath(parent_path, name.empty() ? "?" : name);
 
     if (auto it = node.find("active"); it != node.end()) {

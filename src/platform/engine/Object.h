@@ -97,6 +97,9 @@ public:
     // The first component of T on this object or an ancestor.
     template <class T>
     T* getInParent() const;
+    // The first component of T on this object or below it, depth first (inactive ones too).
+    template <class T>
+    T* getInChildren() const;
     std::vector<std::unique_ptr<Component>> const& components() const { return components_; }
 
     // The engine whose tree this object is part of, or null.
@@ -225,6 +228,17 @@ T* Object::getInParent() const
 {
     for (auto const* object = this; object; object = object->parent_)
         if (auto* component = object->get<T>())
+            return component;
+    return nullptr;
+}
+
+template <class T>
+T* Object::getInChildren() const
+{
+    if (auto* component = get<T>())
+        return component;
+    for (auto const& child : children_)
+        if (auto* component = child->getInChildren<T>())
             return component;
     return nullptr;
 }
