@@ -66,8 +66,8 @@ bool AppLoop::frame()
     last_.items.clear();
     engine_.draw(last_);
     backend_.draw(last_);
-    frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     backend_.present();
+    frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     engine_.endFrame();
     ++frames_;
 
@@ -92,7 +92,7 @@ std::string AppLoop::frameStats() const
     std::vector<double> sorted = frame_ms_;
     std::sort(sorted.begin(), sorted.end());
     char line[160];
-    std::snprintf(line, sizeof line, "frames %zu, update+draw median %.3f ms, p95 %.3f ms, max %.3f ms",
+    std::snprintf(line, sizeof line, "frames %zu, update+draw+present median %.3f ms, p95 %.3f ms, max %.3f ms",
                   sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
     return line;
 }

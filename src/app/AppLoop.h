@@ -30,7 +30,8 @@ public:
     uint64_t frameCount() const { return frames_; }
     DrawList const& lastFrame() const { return last_; }
 
-    // Update + draw time of every frame so far, in milliseconds.
+    // Update, draw and present time of every frame so far, in milliseconds (with vertical sync
+    // on, present waits for the display).
     std::vector<double> const& frameTimes() const { return frame_ms_; }
     std::string frameStats() const;
 

@@ -63,12 +63,12 @@ std::vector<Flag> const& flags()
                      return "needs a whole number from 1";
                  return std::nullopt;
              }},
-            {"--exit-after-first-frame", "", "exit once the first frame is presented",
+            {"--exit-after-first-frame", "", "exit once the first frame is shown; prints the monotonic clock then",
              toggle(&Options::exit_after_first_frame)},
             {"--screenshot", "PATH", "write the last frame as PNG at exit", text(&Options::screenshot)},
             {"--dump-tree", "PATH", "write the object tree as text at exit", text(&Options::dump_tree)},
             {"--script", "PATH", "play the steps of a script, then exit", text(&Options::script)},
-            {"--frame-stats", "", "print update+draw times of the frames at exit",
+            {"--frame-stats", "", "print frame times (update, draw, present) at exit",
              toggle(&Options::frame_stats)},
             {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
              text(&Options::settings_file)},
@@ -90,10 +90,11 @@ std::vector<Flag> const& flags()
             if (field.flag.empty())
                 continue;
             auto member = field.layer;
-            t.push_back({field.flag, field.web_address ? "URL" : "VALUE",
-                         field.key == "data_dir" ? "player data folder (a separate profile)"
-                         : field.key == "font"   ? "font family or font file"
-                                                 : "installation setting (see the settings file)",
+            t.push_back({field.flag, field.web_address ? "URL" : field.key == "renderer" ? "gpu|software" : "VALUE",
+                         field.key == "data_dir"   ? "player data folder (a separate profile)"
+                         : field.key == "font"     ? "font family or font file"
+                         : field.key == "renderer" ? "drawing in the window (default gpu)"
+                                                   : "installation setting (see the settings file)",
                          [member](Options& o, std::string_view v) -> std::optional<std::string> {
                              o.settings.*member = std::string(v);
                              return std::nullopt;
@@ -168,8 +169,8 @@ std::string helpText()
            "  screenshot FILE        write the current frame as PNG\n"
            "  dump FILE              write the object tree as text\n"
            "\nSettings come from the settings file, then the environment (QM_DATA_DIR, QM_FONT,\n"
-           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT, QM_ANALYTICS_ENDPOINT),\n"
-           "then the flags. With no database address the game runs offline.\n"
+           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT, QM_ANALYTICS_ENDPOINT,\n"
+           "QM_RENDERER), then the flags. With no database address the game runs offline.\n"
            "\nExit status: 0 done, 1 failed (a script step, a screenshot), 2 bad flags or settings.\n";
     return out;
 }

@@ -23,6 +23,7 @@ constexpr std::array kFields{
     SettingField{"site_root", "QM_SITE_ROOT", "--site-root", &L::site_root, &S::site_root, true},
     SettingField{"analytics_endpoint", "QM_ANALYTICS_ENDPOINT", "--analytics-endpoint",
                  &L::analytics_endpoint, &S::analytics_endpoint, true},
+    SettingField{"renderer", "QM_RENDERER", "--renderer", &L::renderer, &S::renderer, false},
 };
 
 std::string_view trim(std::string_view s)
@@ -144,6 +145,8 @@ std::optional<SettingsError> validate(InstallSettings const& settings)
         if (field.web_address && !value.empty() && !isWebAddress(value))
             return SettingsError{"Setting " + name + " must be an http or https address"};
     }
+    if (settings.renderer != "gpu" && settings.renderer != "software")
+        return SettingsError{"Setting renderer must be gpu or software"};
     if (settings.font.empty())
         return SettingsError{"Setting font is empty"};
     return std::nullopt;

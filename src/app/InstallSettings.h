@@ -20,6 +20,7 @@ struct SettingsLayer {
     std::optional<std::string> clock_host;
     std::optional<std::string> site_root;
     std::optional<std::string> analytics_endpoint;
+    std::optional<std::string> renderer;
 };
 
 // The settings of this installation. An empty address means the service is not used: with
@@ -32,6 +33,9 @@ struct InstallSettings {
     std::string clock_host;
     std::string site_root;
     std::string analytics_endpoint;
+    // "gpu": SDL's accelerated renderer; "software": SDL's own, for machines without a GPU
+    // (remote displays, Xvfb), where it starts faster and needs far less memory.
+    std::string renderer = "gpu";
 
     void apply(SettingsLayer const& layer);
     bool online() const { return !database_url.empty(); }
@@ -62,7 +66,7 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
 std::optional<SettingsLayer> readSettingsFile(std::filesystem::path const& file, SettingsError& error);
 
 // QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT,
-// QM_ANALYTICS_ENDPOINT.
+// QM_ANALYTICS_ENDPOINT, QM_RENDERER.
 using Environment = std::function<std::optional<std::string>(char const* name)>;
 SettingsLayer settingsFromEnvironment(Environment const& env);
 Environment processEnvironment();
@@ -70,7 +74,8 @@ Environment processEnvironment();
 // $XDG_CONFIG_HOME/Quillmere/settings.conf, else ~/.config/Quillmere/settings.conf.
 std::optional<std::filesystem::path> defaultSettingsFile(Environment const& env);
 
-// Checks the values: addresses must be http or https, nothing may hold control characters.
+// Checks the values: addresses must be http or https, nothing may hold control characters, the
+// renderer is "gpu" or "software".
 std::optional<SettingsError> validate(InstallSettings const& settings);
 
 }

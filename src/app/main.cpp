@@ -1,7 +1,10 @@
 // The desktop program: flags and settings, the player's data folder, the window (or none), the
 // engine with the scene, and the frame loop until the player quits or the run's end is reached.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,6 +76,30 @@ std::variant<InstallSettings, std::string> installSettings(Options const& option
     return settings;
 }
 
+// The engine with the scene loaded and drawn once, so that its pictures are decoded and its
+// labels rasterised before the first frame. Null when there is no scene to show.
+std::unique_ptr<Engine> buildEngine(std::filesystem::path const& resources, std::filesystem::path const& assets,
+                                    std::filesystem::path const& scene_file, std::string const& font,
+                                    float raster_scale)
+{
+    if (!std::filesystem::is_regular_file(scene_file)) {
+        log::error("No scene file at " + scene_file.string());
+        return nullptr;
+    }
+    auto engine = std::make_unique<Engine>(EngineConfig{resources, raster_scale},
+                                           std::make_unique<TextEngine>(FontSettings{font}));
+    registerTestSceneBehaviours(engine->behaviours());
+    LayoutLoader loader(assets / "layouts", engine->behaviours(), &engine->resources());
+    SceneResult scene = loadScene(scene_file, loader);
+    for (LayoutProblem const& problem : scene.problems)
+        log::error(problem.toString());
+    for (ObjectPtr& panel : scene.panels)
+        engine->root().addChild(std::move(panel));
+    DrawList warm_up;
+    engine->draw(warm_up);
+    return engine;
+}
+
 int run(Options const& options)
 {
     auto settings_or_error = installSettings(options);
@@ -105,37 +132,46 @@ int run(Options const& options)
     std::filesystem::path const resources =
         options.resources_dir.empty() ? QM_DEFAULT_RESOURCES_DIR : options.resources_dir;
 
+    bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
+    std::filesystem::path const scene_file =
+        assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
+    auto const build = [&](float raster_scale) {
+        return buildEngine(resources, assets, scene_file, settings.font, raster_scale);
+    };
+
     std::unique_ptr<Backend> backend;
+    std::unique_ptr<Engine> engine;
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
+        engine = build(backend->pixelScale());
     } else {
-        auto window = SdlWindow::open({"Quillmere", options.window_width, options.window_height});
+        WindowOptions const window_options{"Quillmere", options.window_width, options.window_height, !bounded,
+                                           settings.renderer == "software" ? RendererKind::Software : RendererKind::Gpu};
+        if (!SdlWindow::startVideo())
+            return kFailed;
+        // Making the window and its renderer is most of the start-up; the scene is built and
+        // drawn once meanwhile, at the scale the window will have.
+        Vec2 const size = SdlWindow::plannedSize(window_options);
+        auto building = std::async(std::launch::async, build,
+                                   std::min(size.x / kCanvasWidth, size.y / kCanvasHeight));
+        auto window = SdlWindow::open(window_options);
+        engine = building.get();
         if (!window)
             return kFailed;
         backend = std::make_unique<WindowBackend>(std::move(window));
     }
-
-    Engine engine({resources, backend->pixelScale()},
-                  std::make_unique<TextEngine>(FontSettings{settings.font}));
-    registerTestSceneBehaviours(engine.behaviours());
-
-    std::filesystem::path const scene_file = assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
-    if (!std::filesystem::is_regular_file(scene_file)) {
-        log::error("No scene file at " + scene_file.string());
+    if (!engine)
         return kFailed;
-    }
-    LayoutLoader loader(assets / "layouts", engine.behaviours(), &engine.resources());
-    SceneResult scene = loadScene(scene_file, loader);
-    for (LayoutProblem const& problem : scene.problems)
-        log::error(problem.toString());
-    for (ObjectPtr& panel : scene.panels)
-        engine.root().addChild(std::move(panel));
 
-    bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
-    AppLoop loop(engine, *backend, bounded ? Pacing::Fixed : Pacing::RealTime);
+    AppLoop loop(*engine, *backend, bounded ? Pacing::Fixed : Pacing::RealTime);
     int status = 0;
     if (options.exit_after_first_frame) {
         loop.frame();
+        // For start-up timing from outside: the system's monotonic clock when the frame was shown.
+        std::cout << "first-frame-ns "
+                  << std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count()
+                  << std::endl;
     } else if (options.frames) {
         loop.runFrames(*options.frames);
     } else if (!options.script.empty()) {
@@ -149,7 +185,7 @@ int run(Options const& options)
     }
     // Every way out is a pause for the game, so that it keeps what it must.
     if (!loop.quitRequested())
-        engine.setPaused(true);
+        engine->setPaused(true);
 
     if (!options.screenshot.empty()) {
         auto problem = loop.frameCount() ? writeScreenshot(backend->capture(loop.lastFrame()), options.screenshot)
@@ -160,7 +196,7 @@ int run(Options const& options)
         }
     }
     if (!options.dump_tree.empty()) {
-        if (auto problem = writeTreeDump(engine, options.dump_tree)) {
+        if (auto problem = writeTreeDump(*engine, options.dump_tree)) {
             log::error(*problem);
             status = kFailed;
         }

@@ -52,6 +52,7 @@ TEST(Flags, AcceptedCommandLines)
          }},
         {{"--script", "play.txt", "--headless"}, [](Options const& o) { EXPECT_EQ(o.script, "play.txt"); }},
         {{"--frames", "5", "--frames", "7"}, [](Options const& o) { EXPECT_EQ(o.frames, 7); }},
+        {{"--renderer", "software"}, [](Options const& o) { EXPECT_EQ(o.settings.renderer, "software"); }},
         {{"--help"}, [](Options const& o) { EXPECT_TRUE(o.help); }},
     };
     for (Case const& c : cases) {
@@ -96,7 +97,7 @@ TEST(Flags, HelpListsEveryFlag)
     for (char const* flag : {"--headless", "--frames", "--screenshot", "--exit-after-first-frame",
                              "--data-dir", "--dump-tree", "--script", "--help", "--font",
                              "--database-url", "--database-token-file", "--clock-host",
-                             "--site-root", "--analytics-endpoint", "--assets", "--resources"})
+                             "--site-root", "--analytics-endpoint", "--assets", "--resources", "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -85,6 +85,7 @@ TEST(InstallSettings, ValidationRefusesWhatCannotWork)
         {&InstallSettings::site_root, "file:///etc/", "Setting site_root must be an http or https address"},
         {&InstallSettings::clock_host, "clock\nhost", "Setting clock_host holds a control character"},
         {&InstallSettings::font, "", "Setting font is empty"},
+        {&InstallSettings::renderer, "vulkan", "Setting renderer must be gpu or software"},
     };
     for (Case const& c : cases) {
         InstallSettings settings;

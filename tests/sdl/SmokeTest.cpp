@@ -116,6 +116,8 @@ protected:
         return testing::runProcess(argv, env, std::chrono::seconds(60));
     }
 
+    void checkTestScene(testing::XvfbServer const& xvfb, std::string const& renderer);
+
     fs::path dir;
 };
 
@@ -124,10 +126,19 @@ TEST_F(SmokeTest, WindowDrawsPicturesJapaneseAndEnglishTextAndTheFade)
     std::string error;
     auto xvfb = testing::XvfbServer::start(error);
     ASSERT_TRUE(xvfb) << error;
-    fs::path const shot_file = dir / "window.png";
-    fs::path const dump_file = dir / "tree.txt";
-    ProcessResult const r = run({"--frames", "30", "--screenshot", shot_file.string(), "--dump-tree", dump_file.string()},
-                                {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    for (std::string renderer : {"gpu", "software"}) {
+        SCOPED_TRACE(renderer);
+        checkTestScene(*xvfb, renderer);
+    }
+}
+
+void SmokeTest::checkTestScene(testing::XvfbServer const& xvfb, std::string const& renderer)
+{
+    fs::path const shot_file = dir / (renderer + ".png");
+    fs::path const dump_file = dir / (renderer + ".txt");
+    ProcessResult const r = run({"--renderer", renderer, "--frames", "30", "--screenshot", shot_file.string(),
+                                 "--dump-tree", dump_file.string()},
+                                {"DISPLAY=" + xvfb.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
 

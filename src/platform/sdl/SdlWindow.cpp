@@ -23,9 +23,12 @@ SDL_Point defaultSize()
     return {width, height};
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window)
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync, RendererKind kind)
 {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    if (kind == RendererKind::Software)
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    Uint32 const sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync))
         return r;
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0))
         return r;
@@ -34,8 +37,10 @@ SDL_Renderer* createRenderer(SDL_Window* window)
 
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
+bool SdlWindow::startVideo()
 {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // Touches are read as touches, the mouse as the mouse: neither is echoed as the other.
@@ -51,21 +56,37 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
     };
     if (!driver_chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
-        return nullptr;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         no_display(SDL_GetError());
-        return nullptr;
+        return false;
     }
     std::string const driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driver_chosen && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         no_display("only SDL's " + driver + " driver started");
-        return nullptr;
+        return false;
     }
-    SDL_Point size = defaultSize();
+    return true;
+}
+
+Vec2 SdlWindow::plannedSize(WindowOptions const& options)
+{
     if (options.width > 0 && options.height > 0)
-        size = {options.width, options.height};
+        return {static_cast<float>(options.width), static_cast<float>(options.height)};
+    SDL_Point const size = defaultSize();
+    return {static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
+{
+    if (!startVideo())
+        return nullptr;
+    Vec2 const planned = plannedSize(options);
+    SDL_Point const size{static_cast<int>(planned.x), static_cast<int>(planned.y)};
+    // The software renderer presents through the window's own frame buffer, not through GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.renderer == RendererKind::Software ? "0" : "1");
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -75,7 +96,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 188, 333);
-    SDL_Renderer* renderer = createRenderer(window);
+    SDL_Renderer* renderer = createRenderer(window, options.vsync, options.renderer);
     if (!renderer) {
         log::error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);

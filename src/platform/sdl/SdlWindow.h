@@ -14,18 +14,31 @@ struct SDL_Renderer;
 
 namespace qm {
 
+// SDL's accelerated renderer, or its own software one drawn straight into the window (no GL at
+// all: for machines without a GPU, where a software GL would be slower to start and far bigger).
+enum class RendererKind { Gpu, Software };
+
 struct WindowOptions {
     std::string title = "Quillmere";
     // Zero: a size that fits the desktop (most of the usable height, the canvas' proportions).
     int width = 0;
     int height = 0;
+    // Off for runs that should go as fast as they can (a fixed number of frames, scripts).
+    bool vsync = true;
+    RendererKind renderer = RendererKind::Gpu;
 };
 
 // The desktop window: SDL video, a resizable window showing the canvas letterboxed, its
 // renderer, input and IME. One per process.
 class SdlWindow {
 public:
-    // Null, after one log line that says why (no display: a hint to use --headless or Xvfb).
+    // Starts SDL's video. False, after one log line that says why (no display: a hint to use
+    // --headless or Xvfb). open() calls it; calling it first lets other start-up work run
+    // while the window is made.
+    static bool startVideo();
+    // The size in window coordinates that open() will use (after startVideo).
+    static Vec2 plannedSize(WindowOptions const& options);
+    // Null, after one log line that says why.
     static std::unique_ptr<SdlWindow> open(WindowOptions const& options);
     ~SdlWindow();
     SdlWindow(SdlWindow const&) = delete;

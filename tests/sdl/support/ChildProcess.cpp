@@ -58,6 +58,7 @@ ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::
     envp.push_back(nullptr);
 
     auto const begin = std::chrono::steady_clock::now();
+    result.forked_at = begin;
     pid_t const pid = fork();
     if (pid == 0) {
         dup2(out_fd, 1);

@@ -13,6 +13,7 @@ struct ProcessResult {
     int exit_status = -1;          // when it exited
     int signal = 0;                // when a signal ended it
     double wall_ms = 0;            // from fork to exit
+    std::chrono::steady_clock::time_point forked_at;
     long peak_rss_kb = 0;
     std::string out;
     std::string err;
