@@ -127,25 +127,40 @@ TEST_F(FilePreferenceStoreTest, KilledFlushLeavesOldOrNewContent)
         ASSERT_TRUE(store.flush());
     }
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> wait_us(0, 3000);
+    std::uniform_int_distribution<int> flushes_before(1, 3);
+    std::uniform_int_distribution<int> wait_us(0, 1500);
     int saw_a = 0;
     int saw_b = 0;
     for (int round = 0; round < 300; ++round) {
+        // The child reports each finished flush, so the kill lands after a chosen number of
+        // them and somewhere inside a later one, however fast or slow the machine is.
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(done[0]);
             FilePreferenceStore store(file());
             for (int i = 0;; ++i) {
                 store.deleteAll();
                 for (auto const& [k, v] : (i % 2 ? a : b))
                     store.set(k, v);
                 store.flush();
+                [[maybe_unused]] auto n = ::write(done[1], "x", 1);
             }
         }
-        ::usleep(static_cast<useconds_t>(wait_us(random)));
+        ::close(done[1]);
+        char byte;
+        bool child_flushed = true;
+        for (int n = flushes_before(random); n > 0 && child_flushed; --n)
+            child_flushed = ::read(done[0], &byte, 1) == 1;
+        if (child_flushed)
+            ::usleep(static_cast<useconds_t>(wait_us(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(done[0]);
+        ASSERT_TRUE(child_flushed) << "round " << round;
 
         FilePreferenceStore store(file());
         PreferenceMap now;
@@ -157,7 +172,6 @@ TEST_F(FilePreferenceStoreTest, KilledFlushLeavesOldOrNewContent)
     }
     EXPECT_TRUE(log.errors().empty());
     EXPECT_TRUE(asideFiles().empty());
-    // Both contents were seen, so kills did land inside the flush loop.
     EXPECT_GT(saw_a, 0);
     EXPECT_GT(saw_b, 0) << saw_a;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -18,8 +19,10 @@ public:
     void start()
     {
         port_ = server.bind_to_any_port("127.0.0.1");
-        // The socket listens from the bind on, so requests made before the loop runs wait for it.
         thread_ = std::thread([this] { server.listen_after_bind(); });
+        // stop() is ignored until the loop runs, so a quick test would otherwise never end.
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::string url(std::string const& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
