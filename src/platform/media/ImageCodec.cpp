@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/services/AtomicFile.h"
 
@@ -15,10 +16,27 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 1LL << 26;
 
+// Static initialisation runs on the main thread.
+std::thread::id const main_thread = std::this_thread::get_id();
+
+// SDL keeps per-thread data (its error text) that it frees itself only for threads it started.
+// Other threads that decode (the web client's worker) free it when they end.
+struct SdlThreadData {
+    bool used = false;
+    ~SdlThreadData()
+    {
+        if (used)
+            SDL_TLSCleanup();
+    }
+};
+thread_local SdlThreadData sdl_thread_data;
+
 void startImageLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    if (std::this_thread::get_id() != main_thread)
+        sdl_thread_data.used = true;
 }
 
 void setError(std::string* error, std::string message)
