@@ -107,6 +107,20 @@ TEST_F(FilePreferenceStoreTest, FailingWriteKeepsTheOldFileWhole)
     EXPECT_EQ(FilePreferenceStore(file()).get("gengo"), "1");
 }
 
+TEST_F(FilePreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten)
+{
+    // No name is free beside a file whose name is already as long as names may be.
+    auto file = folder / std::string(250, 'p');
+    test::writeFile(file, "damaged");
+    FilePreferenceStore store(file);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_THAT(log.errors()[0], HasSubstr("stays in place"));
+    store.set("gengo", "1");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(test::readFile(file), "damaged");
+    EXPECT_EQ(store.get("gengo"), "1") << "the change waits in memory";
+}
+
 // A process killed at any moment of a flush leaves the old or the new store, never a mix.
 TEST_F(FilePreferenceStoreTest, KilledFlushLeavesOldOrNewContent)
 {
