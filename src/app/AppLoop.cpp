@@ -5,11 +5,13 @@
 #include <fstream>
 #include <thread>
 
+#include "app/Flick.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/TreeDump.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace qm {
 
@@ -28,8 +30,8 @@ bool isWithin(Object const* object, Object const& top)
 
 }
 
-AppLoop::AppLoop(Engine& engine, Backend& backend, Pacing pacing)
-    : engine_(engine), backend_(backend), pacing_(pacing), previous_(std::chrono::steady_clock::now())
+AppLoop::AppLoop(Engine& engine, SdlWindow& window, Pacing pacing)
+    : engine_(engine), window_(window), pacing_(pacing), previous_(std::chrono::steady_clock::now())
 {
 }
 
@@ -51,7 +53,7 @@ bool AppLoop::frame()
 {
     if (quit_)
         return false;
-    lifecycle(backend_.poll(events_));
+    lifecycle(window_.pollEvents(events_));
     if (quit_)
         return false;
 
@@ -65,16 +67,13 @@ bool AppLoop::frame()
     events_.clear();
     last_.items.clear();
     engine_.draw(last_);
-    backend_.draw(last_);
-    backend_.present();
+    window_.draw(last_);
+    window_.present();
     frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     engine_.endFrame();
     ++frames_;
 
-    if (engine_.focusedField())
-        backend_.setTextInput(engine_.textInputRect());
-    else
-        backend_.setTextInput(std::nullopt);
+    followFocusedField();
 
     // Without vertical sync nothing else holds a person's game to the display's pace.
     if (pacing_ == Pacing::RealTime) {
@@ -83,6 +82,22 @@ bool AppLoop::frame()
             std::this_thread::sleep_until(next);
     }
     return true;
+}
+
+void AppLoop::followFocusedField()
+{
+    std::optional<Rect> field;
+    if (engine_.focusedField())
+        field = engine_.textInputRect();
+    if (field == text_field_)
+        return;
+    text_field_ = field;
+    if (!field) {
+        window_.stopTextInput();
+        return;
+    }
+    // The engine gives the field with the origin at the top left; the window takes world units.
+    window_.startTextInput({field->x, kCanvasHeight - field->y - field->h, field->w, field->h});
 }
 
 std::string AppLoop::frameStats() const
@@ -166,34 +181,19 @@ std::optional<std::string> AppLoop::type(std::string const& path, std::string co
 
 std::optional<std::string> AppLoop::flick(FlickDirection direction)
 {
-    Vec2 const centre{kCanvasWidth / 2, kCanvasHeight / 2};
-    Vec2 step;
-    switch (direction) {
-    case FlickDirection::Left: step = {-60, 0}; break;
-    case FlickDirection::Right: step = {60, 0}; break;
-    case FlickDirection::Up: step = {0, 60}; break;
-    case FlickDirection::Down: step = {0, -60}; break;
-    }
-    // Five quick moves of 60 units: a swipe of 300 units in about 0.1 s.
-    Vec2 at = centre - step * 2.5f;
-    events_.push_back(PointerEvent{PointerEvent::Kind::Down, kScriptPointer, at});
-    for (int i = 0; i < 5; ++i) {
+    for (PointerEvent const& event : flickGesture(direction, kScriptPointer)) {
+        events_.push_back(event);
         if (auto problem = runFrames(1))
             return problem;
-        at = at + step;
-        events_.push_back(PointerEvent{PointerEvent::Kind::Move, kScriptPointer, at});
     }
-    if (auto problem = runFrames(1))
-        return problem;
-    events_.push_back(PointerEvent{PointerEvent::Kind::Up, kScriptPointer, at});
-    return runFrames(1);
+    return std::nullopt;
 }
 
 std::optional<std::string> AppLoop::screenshot(std::string const& file)
 {
     if (frames_ == 0)
         return "no frame has been drawn yet";
-    return writeScreenshot(backend_.capture(last_), file);
+    return writeScreenshot(window_.renderer().capture(last_), file);
 }
 
 std::optional<std::string> AppLoop::dump(std::string const& file)

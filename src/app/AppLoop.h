@@ -5,24 +5,26 @@
 #include <variant>
 #include <vector>
 
-#include "app/Backend.h"
 #include "app/Script.h"
 #include "platform/engine/DrawList.h"
+#include "platform/engine/Texture.h"
+#include "platform/sdl/InputMapper.h"
 
 namespace qm {
 
 class Engine;
+class SdlWindow;
 
 // Frame clock of a run: a bounded run (frames, script, start-up timing) steps exactly 1/60 s
 // per frame so that it plays the same in the window and headless; a person playing gets real
 // time.
 enum class Pacing { Fixed, RealTime };
 
-// The main loop: backend input -> engine frame -> draw list -> backend -> present. Also what
-// play scripts drive.
+// The window's main loop: window input -> engine frame -> draw list -> renderer -> present. Also
+// what play scripts drive in the window.
 class AppLoop final : public ScriptHost {
 public:
-    AppLoop(Engine& engine, Backend& backend, Pacing pacing);
+    AppLoop(Engine& engine, SdlWindow& window, Pacing pacing);
 
     // One frame. False once the application was asked to quit (the game was told it pauses).
     bool frame();
@@ -45,14 +47,16 @@ public:
 private:
     std::variant<Vec2, std::string> tapPosition(std::string const& path);
     void lifecycle(Lifecycle meaning);
+    void followFocusedField();
 
     Engine& engine_;
-    Backend& backend_;
+    SdlWindow& window_;
     Pacing pacing_;
     std::vector<InputEvent> events_;
     DrawList last_;
     std::vector<double> frame_ms_;
     std::chrono::steady_clock::time_point previous_;
+    std::optional<Rect> text_field_;
     uint64_t frames_ = 0;
     bool quit_ = false;
 };

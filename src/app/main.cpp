@@ -2,6 +2,8 @@
 // engine with the scene, and the frame loop until the player quits or the run's end is reached.
 
 #include <algorithm>
+#include <csignal>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -12,14 +14,15 @@
 
 #include "app/AppLoop.h"
 #include "app/Flags.h"
-#include "app/HeadlessBackend.h"
+#include "app/HarnessHost.h"
 #include "app/InstallSettings.h"
 #include "app/Script.h"
 #include "app/TestScene.h"
-#include "app/WindowBackend.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
+#include "platform/headless/Harness.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/LogFile.h"
 #include "platform/text/TextEngine.h"
@@ -76,28 +79,165 @@ std::variant<InstallSettings, std::string> installSettings(Options const& option
     return settings;
 }
 
+// Loads the scene's panels under the root; every problem is logged and the run goes on with
+// what could be built. False when there is no scene file at all.
+bool attachScene(Engine& engine, LayoutLoader& loader, std::filesystem::path const& scene_file)
+{
+    if (!std::filesystem::is_regular_file(scene_file)) {
+        log::error("No scene file at " + scene_file.string());
+        return false;
+    }
+    registerTestSceneBehaviours(engine.behaviours());
+    SceneResult scene = loadScene(scene_file, loader);
+    for (LayoutProblem const& problem : scene.problems)
+        log::error(problem.toString());
+    for (ObjectPtr& panel : scene.panels)
+        engine.root().addChild(std::move(panel));
+    return true;
+}
+
 // The engine with the scene loaded and drawn once, so that its pictures are decoded and its
 // labels rasterised before the first frame. Null when there is no scene to show.
 std::unique_ptr<Engine> buildEngine(std::filesystem::path const& resources, std::filesystem::path const& assets,
                                     std::filesystem::path const& scene_file, std::string const& font,
                                     float raster_scale)
 {
-    if (!std::filesystem::is_regular_file(scene_file)) {
-        log::error("No scene file at " + scene_file.string());
-        return nullptr;
-    }
     auto engine = std::make_unique<Engine>(EngineConfig{resources, raster_scale},
                                            std::make_unique<TextEngine>(FontSettings{font}));
-    registerTestSceneBehaviours(engine->behaviours());
     LayoutLoader loader(assets / "layouts", engine->behaviours(), &engine->resources());
-    SceneResult scene = loadScene(scene_file, loader);
-    for (LayoutProblem const& problem : scene.problems)
-        log::error(problem.toString());
-    for (ObjectPtr& panel : scene.panels)
-        engine->root().addChild(std::move(panel));
+    if (!attachScene(*engine, loader, scene_file))
+        return nullptr;
     DrawList warm_up;
     engine->draw(warm_up);
     return engine;
+}
+
+void printFirstFrameTime()
+{
+    // For start-up timing from outside: the system's monotonic clock when the frame was shown.
+    std::cout << "first-frame-ns "
+              << std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                     .count()
+              << std::endl;
+}
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+void requestStop(int)
+{
+    g_stop_requested = 1;
+}
+
+struct RunPlan {
+    Options const& options;
+    std::vector<ScriptStep> const& script;
+    std::filesystem::path resources;
+    std::filesystem::path assets;
+    std::filesystem::path scene_file;
+    InstallSettings const& settings;
+};
+
+// What is left to do at the end of every run: the screenshot and the tree dump.
+int finish(int status, Options const& options, Engine& engine, TexturePtr const& picture)
+{
+    // Every way out is a pause for the game, so that it keeps what it must.
+    engine.setPaused(true);
+    if (!options.screenshot.empty()) {
+        if (auto problem = writeScreenshot(picture, options.screenshot)) {
+            log::error(*problem);
+            status = kFailed;
+        }
+    }
+    if (!options.dump_tree.empty()) {
+        if (auto problem = writeTreeDump(engine, options.dump_tree)) {
+            log::error(*problem);
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+int runHeadless(RunPlan const& plan)
+{
+    Options const& options = plan.options;
+    HarnessOptions harness_options;
+    harness_options.resource_root = plan.resources;
+    harness_options.layout_root = plan.assets / "layouts";
+    harness_options.text = std::make_unique<TextEngine>(FontSettings{plan.settings.font});
+    Harness harness(std::move(harness_options));
+    if (!attachScene(harness.engine(), harness.layouts(), plan.scene_file))
+        return kFailed;
+
+    int status = 0;
+    HarnessHost host(harness);
+    if (options.exit_after_first_frame) {
+        harness.step();
+        printFirstFrameTime();
+    } else if (options.frames) {
+        harness.step(static_cast<int>(*options.frames));
+    } else if (!options.script.empty()) {
+        if (auto failure = runScript(plan.script, host)) {
+            log::error(options.script + ":" + std::to_string(failure->line) + ": " + failure->message);
+            status = kFailed;
+        }
+    } else {
+        // Without a window, Ctrl-C and a termination request are the way to quit.
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+        while (!g_stop_requested) {
+            auto const next = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+            harness.step();
+            std::this_thread::sleep_until(next);
+        }
+    }
+    TexturePtr picture = options.screenshot.empty() ? nullptr : harness.engine().captureScreen();
+    return finish(status, options, harness.engine(), picture);
+}
+
+int runWindow(RunPlan const& plan)
+{
+    Options const& options = plan.options;
+    bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
+    WindowOptions const window_options{"Quillmere", options.window_width, options.window_height, !bounded,
+                                       plan.settings.renderer == "software" ? RendererKind::Software
+                                                                           : RendererKind::Gpu};
+    if (!SdlWindow::startVideo())
+        return kFailed;
+    // Making the window and its renderer is most of the start-up; the scene is built and drawn
+    // once meanwhile, at the scale the window will have.
+    Vec2 const size = SdlWindow::plannedSize(window_options);
+    float const scale = std::min(size.x / kCanvasWidth, size.y / kCanvasHeight);
+    auto building = std::async(std::launch::async, [&plan, scale] {
+        return buildEngine(plan.resources, plan.assets, plan.scene_file, plan.settings.font, scale);
+    });
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(window_options);
+    std::unique_ptr<Engine> engine = building.get();
+    if (!window || !engine)
+        return kFailed;
+    engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
+
+    AppLoop loop(*engine, *window, bounded ? Pacing::Fixed : Pacing::RealTime);
+    int status = 0;
+    if (options.exit_after_first_frame) {
+        loop.frame();
+        printFirstFrameTime();
+    } else if (options.frames) {
+        loop.runFrames(*options.frames);
+    } else if (!options.script.empty()) {
+        if (auto failure = runScript(plan.script, loop)) {
+            log::error(options.script + ":" + std::to_string(failure->line) + ": " + failure->message);
+            status = kFailed;
+        }
+    } else {
+        while (loop.frame()) {
+        }
+    }
+    if (options.frame_stats)
+        std::cout << loop.frameStats() << std::endl;
+    TexturePtr picture;
+    if (!options.screenshot.empty() && loop.frameCount())
+        picture = window->renderer().capture(loop.lastFrame());
+    return finish(status, options, *engine, picture);
 }
 
 int run(Options const& options)
@@ -132,80 +272,11 @@ int run(Options const& options)
     std::filesystem::path const resources =
         options.resources_dir.empty() ? QM_DEFAULT_RESOURCES_DIR : options.resources_dir;
 
-    bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
     std::filesystem::path const scene_file =
         assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
-    auto const build = [&](float raster_scale) {
-        return buildEngine(resources, assets, scene_file, settings.font, raster_scale);
-    };
-
-    std::unique_ptr<Backend> backend;
-    std::unique_ptr<Engine> engine;
-    if (options.headless) {
-        backend = std::make_unique<HeadlessBackend>();
-        engine = build(backend->pixelScale());
-    } else {
-        WindowOptions const window_options{"Quillmere", options.window_width, options.window_height, !bounded,
-                                           settings.renderer == "software" ? RendererKind::Software : RendererKind::Gpu};
-        if (!SdlWindow::startVideo())
-            return kFailed;
-        // Making the window and its renderer is most of the start-up; the scene is built and
-        // drawn once meanwhile, at the scale the window will have.
-        Vec2 const size = SdlWindow::plannedSize(window_options);
-        auto building = std::async(std::launch::async, build,
-                                   std::min(size.x / kCanvasWidth, size.y / kCanvasHeight));
-        auto window = SdlWindow::open(window_options);
-        engine = building.get();
-        if (!window)
-            return kFailed;
-        backend = std::make_unique<WindowBackend>(std::move(window));
-    }
-    if (!engine)
-        return kFailed;
-
-    AppLoop loop(*engine, *backend, bounded ? Pacing::Fixed : Pacing::RealTime);
-    int status = 0;
-    if (options.exit_after_first_frame) {
-        loop.frame();
-        // For start-up timing from outside: the system's monotonic clock when the frame was shown.
-        std::cout << "first-frame-ns "
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count()
-                  << std::endl;
-    } else if (options.frames) {
-        loop.runFrames(*options.frames);
-    } else if (!options.script.empty()) {
-        if (auto failure = runScript(script, loop)) {
-            log::error(options.script + ":" + std::to_string(failure->line) + ": " + failure->message);
-            status = kFailed;
-        }
-    } else {
-        while (loop.frame()) {
-        }
-    }
-    // Every way out is a pause for the game, so that it keeps what it must.
-    if (!loop.quitRequested())
-        engine->setPaused(true);
-
-    if (!options.screenshot.empty()) {
-        auto problem = loop.frameCount() ? writeScreenshot(backend->capture(loop.lastFrame()), options.screenshot)
-                                         : std::optional<std::string>("no frame was drawn");
-        if (problem) {
-            log::error(*problem);
-            status = kFailed;
-        }
-    }
-    if (!options.dump_tree.empty()) {
-        if (auto problem = writeTreeDump(*engine, options.dump_tree)) {
-            log::error(*problem);
-            status = kFailed;
-        }
-    }
-    if (options.frame_stats)
-        std::cout << loop.frameStats() << std::endl;
-    return status;
+    RunPlan const plan{options, script, resources, assets, scene_file, settings};
+    return options.headless ? runHeadless(plan) : runWindow(plan);
 }
-
 }
 }
 

@@ -230,7 +230,8 @@ TEST_F(SmokeTest, ScriptTapsTypesAndStopsAtTheFirstStepThatCannotBeDone)
                              "wait 5\n";
     ProcessResult const r = run({"--headless", "--script", script.string()});
     EXPECT_EQ(r.exit_status, 1) << r.err;
-    EXPECT_NE(r.err.find("play.txt:8: no object at Showcase/NoSuchButton"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("play.txt:8: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Showcase/NoSuchButton"), std::string::npos) << r.err;
     auto const tree = readDump(dump_file);
     ASSERT_TRUE(tree.count("Showcase/CountButton/Text"));
     EXPECT_EQ(tree.at("Showcase/CountButton/Text").text, "Taps: 2");

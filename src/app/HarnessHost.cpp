@@ -1,0 +1,59 @@
+#include "app/HarnessHost.h"
+
+#include <fstream>
+
+#include "app/AppLoop.h"
+#include "app/Flick.h"
+#include "platform/headless/Harness.h"
+
+namespace qm {
+
+std::optional<std::string> HarnessHost::runFrames(long frames)
+{
+    for (long i = 0; i < frames; ++i)
+        harness_.step();
+    return std::nullopt;
+}
+
+std::optional<std::string> HarnessHost::tap(std::string const& path)
+{
+    try {
+        harness_.tap(path);
+    } catch (HarnessError const& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> HarnessHost::type(std::string const& path, std::string const& text)
+{
+    try {
+        harness_.type(path, text);
+    } catch (HarnessError const& e) {
+        return e.what();
+    } catch (LookupError const& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> HarnessHost::flick(FlickDirection direction)
+{
+    for (PointerEvent const& event : flickGesture(direction, 0)) {
+        harness_.send(event);
+        harness_.step();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> HarnessHost::screenshot(std::string const& file)
+{
+    return writeScreenshot(harness_.engine().captureScreen(), file);
+}
+
+std::optional<std::string> HarnessHost::dump(std::string const& file)
+{
+    return writeTreeDump(harness_.engine(), file);
+}
+
+}
