@@ -6,10 +6,24 @@
 #include <algorithm>
 
 namespace qm {
+namespace {
+
+GengoSource& gengoSource()
+{
+    static GengoSource source;
+    return source;
+}
+
+}
 
 LocalizeString::LocalizeString(std::string japanese, std::string english)
     : localStrings{{LanguageType::Japanese, std::move(japanese)}, {LanguageType::English, std::move(english)}}
 {
+}
+
+std::string LocalizeString::GetString() const
+{
+    return GetString(displayLanguage());
 }
 
 std::string LocalizeString::GetString(LanguageType language) const
@@ -27,6 +41,22 @@ std::string LocalizeString::GetString(LanguageType language) const
 int LocalizeString::GetLocalCount() const
 {
     return static_cast<int>(localStrings.size());
+}
+
+void setGengoSource(GengoSource source)
+{
+    gengoSource() = std::move(source);
+}
+
+int currentGengo()
+{
+    auto const& source = gengoSource();
+    return source ? source() : Const::GENGO_JP;
+}
+
+LanguageType displayLanguage()
+{
+    return currentGengo() == Const::GENGO_EN ? LanguageType::English : LanguageType::Japanese;
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "content/Const.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
 
     std::vector<LocalString> localStrings;
 
+    // The text in the display language at the moment of the call.
+    std::string GetString() const;
     // The first entry of `language`, else the first entry, with every ";" turned into a line
     // break. No entries: the error line "localizedString setting error" and an empty text.
     std::string GetString(LanguageType language) const;
@@ -30,5 +33,15 @@ public:
 
     bool operator==(const LocalizeString&) const = default;
 };
+
+// The display language is the player record's `gengo`, which lives above this layer: the game
+// controller hands in how to read it once, at start-up, and every lookup asks it at the moment
+// it is made. Without a source the game reads Japanese.
+using GengoSource = std::function<int()>;
+void setGengoSource(GengoSource source);
+// The record's `gengo` (0 Japanese, 1 English) as the source gives it; 0 without a source.
+int currentGengo();
+// English exactly when `gengo` is 1, Japanese for every other value.
+LanguageType displayLanguage();
 
 }
