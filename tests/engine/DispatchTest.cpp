@@ -113,6 +113,16 @@ TEST(Dispatch, AHandlerMayDestroyItsOwnButton)
     EXPECT_EQ(s.harness->engine().find("Screen/Go"), nullptr);
 }
 
+TEST(Dispatch, AHandlerMayTakeItsOwnButtonOutOfTheTree)
+{
+    Screen s;
+    s.go.need<Button>().on_click = {"detachSender", ""};
+    ObjectRef go(s.go);
+    s.harness->tap("Screen/Go");
+    EXPECT_THAT(Recorder::log(), ElementsAre("Screen.detachSender"));
+    EXPECT_FALSE(go.alive());
+}
+
 TEST(Dispatch, HandlersResolveToTheNearestBehaviourThatHasThem)
 {
     Screen s;

@@ -39,6 +39,10 @@ public:
             log().push_back(tag() + "destroySender");
             destroy(*call.sender);
         });
+        handle("detachSender", [this](HandlerCall const& call) {
+            log().push_back(tag() + "detachSender");
+            call.sender->detach();  // dropped: nobody owns it any more
+        });
         handle("toggled", [this](HandlerCall const& call) { log().push_back(tag() + "toggled:" + (call.value ? "1" : "0")); });
         field("count", count);
         field("word", word);

@@ -55,11 +55,15 @@ void Engine::frame(double real_delta, std::span<InputEvent const> events)
         if (auto const* pointer = std::get_if<PointerEvent>(&event)) {
             pointer_.dispatch(*pointer);
         } else if (auto const* text = std::get_if<TextEvent>(&event)) {
-            if (auto* field = focusedField())
+            if (auto* field = focusedField()) {
+                auto keep = field->object().shared_from_this();
                 field->handleText(*text);
+            }
         } else if (auto const* key = std::get_if<KeyEvent>(&event)) {
-            if (auto* field = focusedField())
+            if (auto* field = focusedField()) {
+                auto keep = field->object().shared_from_this();
                 field->handleKey(*key);
+            }
         }
     }
     runUpdates();

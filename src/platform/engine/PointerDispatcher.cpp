@@ -52,6 +52,13 @@ Component* handlerAbove(Object* object, bool (Component::*wants)() const)
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Keeps a component's object in memory while its handler runs, even if the handler takes the
+// object out of the tree.
+ObjectPtr hold(Component const* component)
+{
+    return component ? component->object().shared_from_this() : nullptr;
+}
+
 }
 
 std::vector<Object*> PointerDispatcher::hitsAt(Vec2 world) const
@@ -105,8 +112,10 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
         if (hit.press)
             p.press = ComponentRef<Component>(*hit.press);
         pressed_this_frame_ = true;
-        if (auto* press = p.press.get())
+        if (auto* press = p.press.get()) {
+            auto keep = hold(press);
             press->onPointerDown(info(p, event));
+        }
         return;
     }
     case PointerEvent::Kind::Move: {
@@ -119,22 +128,31 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
         if (!p.dragging && distance(event.position, p.press_position) > drag_threshold) {
             Component* drag = handlerAbove(p.hit.get(), &Component::handlesDrag);
             if (drag) {
-                if (auto* press = p.press.get())
+                if (auto* press = p.press.get()) {
+                    auto keep = hold(press);
                     press->onPressCancel();
+                }
                 p.press = {};
                 p.drag = ComponentRef<Component>(*drag);
                 p.dragging = true;
                 PointerInfo begin = moved;
                 begin.delta = event.position - p.press_position;
+                auto keep = hold(drag);
                 drag->onBeginDrag(begin);
-                if (auto* still = p.drag.get())
-                    still->onDrag(begin);
+                // The handler may have cancelled the pointer.
+                auto again = pointers_.find(event.pointer_id);
+                if (again != pointers_.end())
+                    if (auto* still = again->second.drag.get())
+                        still->onDrag(begin);
                 return;
             }
         }
-        if (p.dragging)
-            if (auto* drag = p.drag.get())
+        if (p.dragging) {
+            if (auto* drag = p.drag.get()) {
+                auto keep = hold(drag);
                 drag->onDrag(moved);
+            }
+        }
         return;
     }
     case PointerEvent::Kind::Up: {
@@ -146,18 +164,20 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
         released_this_frame_ = true;
         PointerInfo up = info(p, event);
         if (p.dragging) {
-            if (auto* drag = p.drag.get())
+            if (auto* drag = p.drag.get()) {
+                auto keep = hold(drag);
                 drag->onEndDrag(up);
+            }
             return;
         }
         Component* press = p.press.get();
         if (!press)
             return;
+        auto keep = hold(press);
         press->onPointerUp(up);
         if (!p.press.get())
             return;
-        HitResult now = hitTest(event.position);
-        if (now.press == press)
+        if (hitTest(event.position).press == press)
             press->onTap(up);
         else
             press->onPressCancel();
@@ -178,9 +198,12 @@ void PointerDispatcher::cancelPointer(int64_t id)
     Pointer p = it->second;
     pointers_.erase(it);
     if (p.dragging) {
-        if (auto* drag = p.drag.get())
+        if (auto* drag = p.drag.get()) {
+            auto keep = hold(drag);
             drag->onEndDrag({id, p.last_position, p.press_position, {}});
+        }
     } else if (auto* press = p.press.get()) {
+        auto keep = hold(press);
         press->onPressCancel();
     }
 }
