@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Marks, JapaneseClosingMarks, testing::Values(
     ClosingMarkCase{"Exclamation", "！"}),
     [](auto const& param_info) { return std::string(param_info.param.name); });
 
+TEST_F(TextLayoutTest, OpeningBracketNeverEndsALine)
+{
+    auto lines = lineTexts(engine->layout("あいうえおかきくけ「こさしすせそ」", style(), {240, 400}));
+    EXPECT_THAT(lines, testing::ElementsAre("あいうえおかきくけ", "「こさしすせそ」"));
+}
+
 TEST_F(TextLayoutTest, LongJapaneseSentenceWrapsWithinTheWidth)
 {
     std::string text =
