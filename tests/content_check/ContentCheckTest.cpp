@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, ContentCheckFinds, testing::Values(
     Case{"WrongChapterNumber", [](Content& c) { c.setCell(kStory, "god_main_015", 6, "2"); }, kStory, "god_main_015", "do not give chapter 015"},
     Case{"VolumeTitleWithoutTag", [](Content& c) { c.setCell(kStory, "tailor_main_001", 1, "針通りの仕立て屋"); }, kStory, "tailor_main_001", "does not start with 【仕立て屋探偵】"},
     Case{"StoryIdDisagrees", [](Content& c) { c.setCell("assets/content/Str/StoryId.csv", "kashi_main_005", 6, "2"); }, "assets/content/Str/StoryId.csv", "kashi_main_005", "does not agree"},
+    Case{"StoryIdNamesAnotherBook", [](Content& c) { c.setCell("assets/content/Str/StoryId.csv", "god_main_020", 8, "kami/god_main_002"); }, "assets/content/Str/StoryId.csv", "god_main_020", "does not agree"},
     Case{"PairListDiffers", [](Content& c) { c.setCell("assets/content/Str/SubKami.csv", "kami_sub_003", 9, "999"); }, "assets/content/Str/SubKami.csv", "kami_sub_003", "differs from the pair's rows of Sub"},
     Case{"BadCategory", [](Content& c) { c.setCell(kSub, "kashi_sub_001", 5, "休日"); }, kSub, "kashi_sub_001", "category"},
     Case{"BadSideStoryId", [](Content& c) { c.setCell(kSub, "tosyo_sub_002", 0, "tosho_sub_002"); }, kSub, "tosho_sub_002", "is not a side-story id"},

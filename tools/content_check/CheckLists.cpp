@@ -108,8 +108,11 @@ void checkStories(Context& context)
             continue;
         }
         auto const pair = expected.at(row[ID]);
+        auto const& info = Const::PAIRS[static_cast<size_t>(pair - 1)];
+        std::string const book = std::string(info.sub_word) + "/" + std::string(info.main_word) + "_main_" +
+                                 threeDigits(parseInt((*chapter)[PARA1]).value_or(0));
         if (row[PARA1] != std::to_string(pair) || row[PARA2] != (*chapter)[PARA1] || row[PARA3] != (*chapter)[PARA2] ||
-            row[JP] != (*chapter)[JP2] || row[ENG] != (*chapter)[ENG2])
+            row[JP] != (*chapter)[JP2] || row[ENG] != (*chapter)[ENG2] || row[PARA4] != book)
             context.report(index, row, "does not agree with its Story row");
     }
     for (auto const& row : story.rows)
