@@ -1,5 +1,6 @@
 #include "content/LocalizedLabel.h"
 
+#include "content/StrManager.h"
 #include "platform/engine/Label.h"
 
 namespace qm {
@@ -40,9 +41,19 @@ void LocalizedLabelBase::setLocalString(LocalizeString text)
         UpdateText();
 }
 
+void LocalizedLabelBase::setFormatArgs(std::vector<std::string> args)
+{
+    format_args_ = std::move(args);
+    if (attached() && object().live())
+        UpdateText();
+}
+
 void LocalizedLabelBase::UpdateText()
 {
-    object().need<Label>().setText(localString().GetString());
+    auto text = localString().GetString();
+    if (!format_args_.empty())
+        text = StrManager::format(text, format_args_);
+    object().need<Label>().setText(std::move(text));
 }
 
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/Behaviour.h"
 
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -20,6 +21,10 @@ public:
     LocalizeString const& localString() const;
     // Replaces the text (and whatever the layout gave) and shows it at once when live.
     void setLocalString(LocalizeString text);
+    // Values for the text's "{0}", "{1}" … (a balance, a date), kept for every later refresh,
+    // so a layout can hold the two-language pattern and code only the values. Shown at once
+    // when live.
+    void setFormatArgs(std::vector<std::string> args);
 
     void declare() override;
     void onEnable() override { UpdateText(); }
@@ -36,6 +41,7 @@ private:
     mutable LocalizeString local_string_;
     mutable std::string layout_ja_;
     mutable std::string layout_en_;
+    std::vector<std::string> format_args_;
 };
 
 template <class Derived>

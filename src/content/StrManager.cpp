@@ -89,6 +89,17 @@ const StrItem* findOfKind(const StrList* list, int kind, Match&& match)
 
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args)
 {
+    return format(pattern, std::span<std::string_view const>(args.begin(), args.size()));
+}
+
+std::string format(std::string_view pattern, std::vector<std::string> const& args)
+{
+    std::vector<std::string_view> const views(args.begin(), args.end());
+    return format(pattern, std::span<std::string_view const>(views));
+}
+
+std::string format(std::string_view pattern, std::span<std::string_view const> args)
+{
     std::string out;
     size_t pos = 0;
     while (pos < pattern.size()) {
@@ -104,7 +115,7 @@ std::string format(std::string_view pattern, std::initializer_list<std::string_v
         size_t const index = digits ? std::stoul(std::string(inside)) : args.size();
         out.append(pattern.substr(pos, open - pos));
         if (index < args.size()) {
-            out.append(*(args.begin() + index));
+            out.append(args[index]);
             pos = close + 1;
         } else {
             out += '{';

@@ -4,8 +4,10 @@
 #include "content/Str.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text lookups on the content asset. Wherever a lookup has no language argument it uses the
 // display language at the moment of the call (displayLanguage()).
@@ -18,7 +20,9 @@ inline const LocalizeString substoryFormat{"短編", "Sub Story"};
 
 // Every "{n}" replaced by args[n]. A placeholder without an argument and any other brace are
 // kept as they stand.
+std::string format(std::string_view pattern, std::span<std::string_view const> args);
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args);
+std::string format(std::string_view pattern, std::vector<std::string> const& args);
 
 // "kashi_sub_", "tosyo_sub_", "kami_sub_" or "shitate_sub_" for pairs 1..4 (nothing for other
 // pairs), then `cnt` in at least three digits: (3, 4) gives "kami_sub_004".

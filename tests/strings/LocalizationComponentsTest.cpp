@@ -1,5 +1,6 @@
 #include "content/LocalizationBehaviours.h"
 #include "content/LocalizationText.h"
+#include "content/LocalizationTextPro.h"
 #include "content/UpdateText.h"
 
 #include "Gengo.h"
@@ -116,6 +117,16 @@ TEST_F(LocalizationTest, TextSetInCodeReplacesTheLayoutsText)
     broadcastUpdateText(harness.require("Board"));
     EXPECT_EQ(text("Board/Title"), "Shop");
     EXPECT_EQ(title.localString(), LocalizeString("ショップ", "Shop"));
+}
+
+TEST_F(LocalizationTest, FormatValuesStayAcrossSwitches)
+{
+    EXPECT_EQ(text("Board/Points"), "現在<size=32>{0}</size>ポイント");
+    harness.require("Board/Points").need<LocalizationTextPro>().setFormatArgs({"120"});
+    EXPECT_EQ(text("Board/Points"), "現在<size=32>120</size>ポイント");
+    language.gengo = 1;
+    broadcastUpdateText(harness.require("Board"));
+    EXPECT_EQ(text("Board/Points"), "You have 120 points");
 }
 
 TEST_F(LocalizationTest, RequestReachesOnlyActiveObjectsBelowTheRoot)
