@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include <signal.h>
+
 #include "ChildProcess.h"
 #include "platform/media/ImageCodec.h"
 
@@ -98,6 +100,8 @@ protected:
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The installation's own settings must not leak into the test.
+        std::ofstream(dir / "empty.conf") << "# no settings\n";
         ASSERT_TRUE(fs::exists(kBinary)) << kBinary << " is not built";
     }
     void TearDown() override
@@ -106,14 +110,18 @@ protected:
             fs::remove_all(dir);
     }
 
-    ProcessResult run(std::vector<std::string> args, std::vector<std::string> env = {})
+    std::vector<std::string> command(std::vector<std::string> const& args) const
     {
         std::vector<std::string> argv{kBinary, "--assets", QM_SOURCE_DIR "/assets", "--resources",
-                                      QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string()};
+                                      QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string(),
+                                      "--settings", (dir / "empty.conf").string()};
         argv.insert(argv.end(), args.begin(), args.end());
-        // The installation's own settings must not leak into the test.
-        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
-        return testing::runProcess(argv, env, std::chrono::seconds(60));
+        return argv;
+    }
+
+    ProcessResult run(std::vector<std::string> args, std::vector<std::string> env = {})
+    {
+        return testing::runProcess(command(args), env, std::chrono::seconds(60));
     }
 
     void checkTestScene(testing::XvfbServer const& xvfb, std::string const& renderer);
@@ -192,6 +200,26 @@ TEST_F(SmokeTest, HeadlessPictureMatchesTheWindow)
     for (size_t i = 0; i < n; ++i)
         difference += std::abs(int(a->pixels()[i]) - int(b->pixels()[i]));
     EXPECT_LT(difference / n, 4.0) << "mean difference per channel";
+}
+
+TEST_F(SmokeTest, ClosingTheWindowPausesTheGameAndQuitsCleanly)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    fs::path const dump_file = dir / "at-quit.txt";
+    std::vector<std::string> const env{"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    testing::ChildProcess game(command({"--dump-tree", dump_file.string()}), env);
+    ASSERT_GT(game.pid(), 0);
+    // Once the window exists, SDL turns a termination request into the window's quit event.
+    ProcessResult const found = testing::runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", "^Quillmere$"},
+                                                    env, std::chrono::seconds(30));
+    ASSERT_EQ(found.exit_status, 0) << found.err;
+    ::kill(game.pid(), SIGTERM);
+    ProcessResult const r = game.wait(std::chrono::seconds(30));
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(readDump(dump_file).count("Showcase/Panel/Japanese"), 0u);
 }
 
 TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)

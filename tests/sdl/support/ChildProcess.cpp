@@ -28,16 +28,16 @@ std::string slurp(std::string const& path)
 
 }
 
-ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env,
-                         std::chrono::milliseconds timeout)
+ChildProcess::ChildProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env)
 {
-    ProcessResult result;
     char out_path[] = "/tmp/qm-child-out-XXXXXX";
     char err_path[] = "/tmp/qm-child-err-XXXXXX";
     int const out_fd = mkstemp(out_path);
     int const err_fd = mkstemp(err_path);
+    out_path_ = out_path;
+    err_path_ = err_path;
     if (out_fd < 0 || err_fd < 0)
-        return result;
+        return;
 
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
@@ -57,10 +57,9 @@ ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    auto const begin = std::chrono::steady_clock::now();
-    result.forked_at = begin;
-    pid_t const pid = fork();
-    if (pid == 0) {
+    result_.forked_at = std::chrono::steady_clock::now();
+    pid_ = fork();
+    if (pid_ == 0) {
         dup2(out_fd, 1);
         dup2(err_fd, 2);
         execve(args[0], args.data(), envp.data());
@@ -68,35 +67,54 @@ ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::
     }
     close(out_fd);
     close(err_fd);
-    if (pid < 0)
-        return result;
-    result.started = true;
+    result_.started = pid_ > 0;
+}
 
+ChildProcess::~ChildProcess()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    unlink(out_path_.c_str());
+    unlink(err_path_.c_str());
+}
+
+ProcessResult ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    if (pid_ <= 0)
+        return result_;
     int status = 0;
     rusage usage{};
     for (;;) {
-        pid_t const done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
+        pid_t const done = wait4(pid_, &status, WNOHANG, &usage);
+        if (done == pid_)
             break;
-        if (std::chrono::steady_clock::now() - begin > timeout) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            result.timed_out = true;
+        if (std::chrono::steady_clock::now() - result_.forked_at > timeout) {
+            kill(pid_, SIGKILL);
+            wait4(pid_, &status, 0, &usage);
+            result_.timed_out = true;
             break;
         }
         usleep(500);
     }
-    result.wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    result.peak_rss_kb = usage.ru_maxrss;
+    pid_ = -1;
+    result_.wall_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - result_.forked_at).count();
+    result_.peak_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(status))
-        result.exit_status = WEXITSTATUS(status);
+        result_.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
-        result.signal = WTERMSIG(status);
-    result.out = slurp(out_path);
-    result.err = slurp(err_path);
-    unlink(out_path);
-    unlink(err_path);
-    return result;
+        result_.signal = WTERMSIG(status);
+    result_.out = slurp(out_path_);
+    result_.err = slurp(err_path_);
+    return result_;
+}
+
+ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env,
+                         std::chrono::milliseconds timeout)
+{
+    return ChildProcess(argv, env).wait(timeout);
 }
 
 std::optional<XvfbServer> XvfbServer::start(std::string& error)

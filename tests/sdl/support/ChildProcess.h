@@ -19,8 +19,26 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs a program with extra environment entries ("NAME=value"; "NAME" alone removes it),
-// capturing its output. Killed after `timeout`.
+// A program started with extra environment entries ("NAME=value"; "NAME" alone removes it),
+// its output captured.
+class ChildProcess {
+public:
+    ChildProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env);
+    ChildProcess(ChildProcess const&) = delete;
+    ChildProcess& operator=(ChildProcess const&) = delete;
+    ~ChildProcess();
+
+    int pid() const { return pid_; }
+    // Waits for the end; kills the program after `timeout`.
+    ProcessResult wait(std::chrono::milliseconds timeout);
+
+private:
+    ProcessResult result_;
+    int pid_ = -1;
+    std::string out_path_;
+    std::string err_path_;
+};
+
 ProcessResult runProcess(std::vector<std::string> const& argv, std::vector<std::string> const& env,
                          std::chrono::milliseconds timeout);
 
