@@ -187,7 +187,8 @@ TEST_F(TextLayoutTest, PreferredWidthIsTheWidestLine)
     EXPECT_GT(short_line, 0);
     EXPECT_GT(long_line, short_line);
     EXPECT_FLOAT_EQ(engine->preferredWidth("abc\nabcdef\nab", style()), long_line);
-    EXPECT_FLOAT_EQ(engine->preferredWidth("abcdef   ", style()), long_line);
+    EXPECT_GT(engine->preferredWidth("abcdef ", style()), long_line);
+    EXPECT_FLOAT_EQ(engine->layout("abcdef ", style(), {500, 100}).size.x, long_line);
 }
 
 TEST_F(TextLayoutTest, BoldUsesTheBoldFace)

@@ -79,16 +79,22 @@ float totalHeight(Shaped const& shaped, float spacing)
     return height;
 }
 
-void dropTrailingBlanks(std::vector<TextRun>& runs)
+// Returns the width of what it dropped.
+float dropTrailingBlanks(std::vector<TextRun>& runs, std::vector<Font*>& fonts)
 {
+    float dropped = 0;
     while (!runs.empty()) {
         auto& text = runs.back().text;
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
+        size_t last = text.find_last_not_of(' ');
+        size_t kept = last == std::string::npos ? 0 : last + 1;
+        dropped += static_cast<float>(fonts.back()->width(std::string_view(text).substr(kept)));
+        text.resize(kept);
         if (!text.empty())
-            return;
+            break;
         runs.pop_back();
+        fonts.pop_back();
     }
+    return dropped;
 }
 
 float alignedOffset(float free_space, TextAlign align)
@@ -111,9 +117,15 @@ float alignedOffset(float free_space, TextVerticalAlign align)
     return 0;
 }
 
-TextLine buildLine(Shaped const& shaped, BrokenLine const& broken)
-{
+struct BuiltLine {
     TextLine line;
+    float trailing_blanks = 0;          // width of the blanks left out at its end
+};
+
+BuiltLine buildLine(Shaped const& shaped, BrokenLine const& broken)
+{
+    BuiltLine built;
+    TextLine& line = built.line;
     LineMetrics metrics = metricsOf(shaped, broken);
     line.height = metrics.height;
     line.baseline = metrics.baseline;
@@ -130,7 +142,7 @@ TextLine buildLine(Shaped const& shaped, BrokenLine const& broken)
         line.runs.push_back(std::move(run));
         run_fonts.push_back(font);
     }
-    dropTrailingBlanks(line.runs);
+    built.trailing_blanks = dropTrailingBlanks(line.runs, run_fonts);
     float x = 0;
     for (size_t i = 0; i < line.runs.size(); ++i) {
         auto& run = line.runs[i];
@@ -139,7 +151,7 @@ TextLine buildLine(Shaped const& shaped, BrokenLine const& broken)
         x += run.width;
     }
     line.width = x;
-    return line;
+    return built;
 }
 
 TextLayout buildLayout(Shaped const& shaped, TextStyle const& style, Vec2 box)
@@ -150,7 +162,7 @@ TextLayout buildLayout(Shaped const& shaped, TextStyle const& style, Vec2 box)
     float y = 0;
     float height = 0;
     for (auto const& broken : shaped.lines) {
-        TextLine line = buildLine(shaped, broken);
+        TextLine line = buildLine(shaped, broken).line;
         line.y = y;
         height = y + line.height;
         y += line.height * spacing;
@@ -214,7 +226,14 @@ float TextEngine::preferredHeight(std::string_view markup, TextStyle const& styl
 float TextEngine::preferredWidth(std::string_view markup, TextStyle const& style)
 {
     auto shaped = shape(*fonts_, *breaker_, markup, style, TextWrap::NoWrap, 0);
-    return shaped ? buildLayout(*shaped, style, {}).size.x : 0;
+    if (!shaped)
+        return 0;
+    float widest = 0;
+    for (auto const& broken : shaped->lines) {
+        BuiltLine built = buildLine(*shaped, broken);
+        widest = std::max(widest, built.line.width + built.trailing_blanks);
+    }
+    return widest;
 }
 
 }

@@ -87,7 +87,8 @@ public:
 
     // Height the text needs when wrapped at `width` (what list items are sized by).
     float preferredHeight(std::string_view markup, TextStyle const& style, float width);
-    // Width of the widest line when only "\n" breaks lines.
+    // Width of the widest line when only "\n" breaks lines, blanks at its end included (a
+    // caret after a typed space moves on).
     float preferredWidth(std::string_view markup, TextStyle const& style);
 
     // The picture of a layout at `scale` pixels per canvas unit (kept within 0.25..4):
