@@ -139,8 +139,8 @@ Lifecycle SdlWindow::pollEvents(std::vector<InputEvent>& out)
 {
     Lifecycle result = Lifecycle::None;
     SDL_Event event;
-    bool waiting = minimised_;
-    while (waiting ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
+    // While minimised there is nothing to draw: sleep until something happens.
+    while (minimised_ ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: updateGeometry(); break;
@@ -153,12 +153,13 @@ Lifecycle SdlWindow::pollEvents(std::vector<InputEvent>& out)
             }
         }
         Lifecycle const meaning = input_.map(event, out);
-        // A quit outranks everything; otherwise the last change of state holds.
-        if (meaning == Lifecycle::Quit || (meaning != Lifecycle::None && result != Lifecycle::Quit))
+        if (meaning == Lifecycle::Quit)
+            return meaning;
+        // The game hears of a pause before the loop goes to sleep.
+        if (meaning == Lifecycle::Pause)
+            return meaning;
+        if (meaning != Lifecycle::None)
             result = meaning;
-        if (result == Lifecycle::Quit)
-            break;
-        waiting = minimised_;
     }
     return result;
 }
