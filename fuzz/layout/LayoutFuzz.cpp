@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
 #include "platform/engine/TreeDump.h"
 
@@ -35,17 +36,27 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static qm::BehaviourRegistry* registry = [] {
-        auto* r = new qm::BehaviourRegistry;
-        r->add<Probe>("Probe");
-        return r;
+    // One engine for every input: building trees, laying them out and drawing them is what is
+    // tried; fonts and pictures are opened once.
+    static qm::Engine* engine = [] {
+        qm::EngineConfig config;
+        config.resource_root = QM_FUZZ_RESOURCE_ROOT;
+        auto* e = new qm::Engine(config);
+        e->behaviours().add<Probe>("Probe");
+        return e;
     }();
     // Templates resolve against the engine tests' fixture layouts, so references can succeed.
-    qm::LayoutLoader loader(QM_FUZZ_LAYOUT_ROOT, *registry, nullptr);
+    qm::LayoutLoader loader(QM_FUZZ_RESOURCE_ROOT "/layouts", engine->behaviours(), nullptr);
     auto result = loader.parse(std::string_view(reinterpret_cast<const char*>(data), size), "Fuzz.json");
     if (result.root) {
-        auto copy = result.root->clone();
-        (void)qm::dumpTree(*copy);
+        (void)qm::dumpTree(*result.root->clone());
+        qm::Object& attached = engine->root().addChild(result.root);
+        engine->frame(qm::Time::kFixedStep);
+        qm::DrawList list;
+        engine->draw(list);
+        engine->endFrame();
+        qm::destroy(attached);
+        engine->frame(qm::Time::kFixedStep);
     }
     return 0;
 }
