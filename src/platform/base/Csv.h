@@ -26,10 +26,10 @@ struct Table {
 
 // Reads RFC 4180 text: fields separated by commas, records by CRLF, LF or a lone CR; a field in
 // double quotes may hold commas, quotes written as "" and line breaks (each read as LF, whether
-// written as CRLF, LF or CR). A UTF-8 byte order mark at the start is skipped, and a line with no characters
-// at all between records is skipped. Faults (an unterminated quote, a quote inside an unquoted
-// field, text after a closing quote, bytes that are not UTF-8) end the read with a message that
-// names the line. Never throws on any input.
+// written as CRLF, LF or CR). A UTF-8 byte order mark at the start is skipped, and a line with
+// no characters at all between records is skipped. Faults (an unterminated quote, a quote
+// inside an unquoted field, text after a closing quote, bytes that are not UTF-8) end the read
+// with a message that names the line. Never throws on any input.
 Table parse(std::string_view text);
 
 // Reads a whole file and parses it; a file that cannot be read is reported in `error` with
