@@ -4,6 +4,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "TestBehaviours.h"
 
 namespace qm::test {
@@ -206,6 +207,77 @@ TEST(Instantiate, CopiesAreDeepAndIndependent)
     harness->tap("A");
     harness->tap("Card");
     EXPECT_THAT(Recorder::log(), ElementsAre("A.hit:card", "Card.hit:card"));
+}
+
+}
+}
+
+namespace qm::test {
+namespace {
+
+std::vector<std::string>& frameLog()
+{
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+class FrameProbe : public BehaviourOf<FrameProbe> {
+public:
+    static constexpr std::string_view kTypeName = "FrameProbe";
+    void update(float) override { frameLog().push_back("update"); }
+    void onDisable() override { frameLog().push_back("disable"); }
+    void declare() override
+    {
+        handle("press", [] { frameLog().push_back("input"); });
+    }
+};
+
+Routine logEachFrame()
+{
+    for (;;) {
+        frameLog().push_back("routine");
+        co_await nextFrame();
+    }
+}
+
+TEST(Frame, InputUpdatesRoutinesTweensThenDestroys)
+{
+    auto harness = makeHarness();
+    Engine& engine = harness->engine();
+    Object& probe = addBox(engine.root(), "Probe", {0, 0, 100, 100});
+    probe.add<FrameProbe>();
+    probe.add<Button>().on_down = {"press", ""};
+    harness->step();
+    engine.routines().start(probe.weak_from_this(), "log", logEachFrame());
+    engine.tweens().create(probe.weak_from_this()).wait(1e6);
+    engine.tweens().delayedCall(probe.weak_from_this(), 0, [] { frameLog().push_back("tween"); }, TimeMode::Scaled);
+    frameLog().clear();
+
+    harness->pointer(PointerEvent::Kind::Down, {375, 667});
+    destroy(probe);  // inactive at once: no update, no input; gone after the tweens
+    harness->step();
+    EXPECT_THAT(frameLog(), ElementsAre("disable", "routine", "tween"));
+    EXPECT_EQ(engine.find("Probe"), nullptr);
+
+    frameLog().clear();
+    harness->step();
+    EXPECT_THAT(frameLog(), ElementsAre()) << "routines and tweens of a freed owner are dropped";
+}
+
+TEST(Frame, OrderWithinALiveFrame)
+{
+    auto harness = makeHarness();
+    Engine& engine = harness->engine();
+    Object& probe = addBox(engine.root(), "Probe", {0, 0, 100, 100});
+    probe.add<FrameProbe>();
+    probe.add<Button>().on_down = {"press", ""};
+    engine.routines().start(probe.weak_from_this(), "log", logEachFrame());
+    harness->step();
+    engine.tweens().delayedCall(probe.weak_from_this(), 0, [] { frameLog().push_back("tween"); }, TimeMode::Scaled);
+    frameLog().clear();
+    harness->pointer(PointerEvent::Kind::Down, {375, 667});
+    harness->step();
+    EXPECT_THAT(frameLog(), ElementsAre("input", "update", "routine", "tween"));
 }
 
 }
