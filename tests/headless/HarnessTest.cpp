@@ -58,6 +58,9 @@ TEST(Harness, StepsThatCannotBeDoneSayWhy)
 {
     Harness harness(options());
     harness.engine().root().addChild(Object::create("Plain"));
+    Object& picture = harness.engine().root().addChild(Object::create("Picture"));
+    picture.add<Image>();
+    picture.rect().position = {0, 400};
     struct Case {
         std::string what;
         std::function<void()> act;
@@ -65,6 +68,7 @@ TEST(Harness, StepsThatCannotBeDoneSayWhy)
     } const cases[] = {
         {"tap a missing object", [&] { harness.tap("Nope/Deeper"); }, "no object \"Nope/Deeper\""},
         {"tap an object nothing takes the pointer on", [&] { harness.tap("Plain"); }, "nothing at the centre of \"Plain\""},
+        {"tap a picture without a button", [&] { harness.tap("Picture"); }, "\"Picture\" has no button, toggle or field"},
         {"type into an object without a field", [&] { harness.type("Plain", "x"); }, "has no input field"},
         {"drag a missing object", [&] { harness.drag("Nope", {0, 10}); }, "\"Nope\""},
         {"load a layout that is not there", [&] { harness.load("Missing"); }, "Missing.json: (file): layout file not found"},

@@ -87,26 +87,22 @@ std::string Harness::whyNotTappable(std::string_view path)
     HitResult hit = engine_->pointer().hitTest(centre);
     if (!hit.target)
         return "nothing at the centre of \"" + std::string(path) + "\" takes the pointer (no image or button there)";
-    bool press_inside = false;
-    if (hit.press)
-        for (Object const* o = &hit.press->object(); o; o = o->parent())
-            if (o == object) {
-                press_inside = true;
-                break;
-            }
-    bool press_above = false;
-    if (hit.press)
-        for (Object const* o = object; o; o = o->parent())
-            if (o == &hit.press->object()) {
-                press_above = true;
-                break;
-            }
-    if (!press_inside && !press_above) {
-        return "\"" + std::string(path) + "\" is covered by \"" + hit.target->path() + "\""
-            + (hit.press ? " (whose press goes to \"" + hit.press->object().path() + "\")" : "");
+    auto isWithin = [](Object const* inner, Object const* outer) {
+        for (Object const* o = inner; o; o = o->parent())
+            if (o == outer)
+                return true;
+        return false;
+    };
+    if (!hit.press) {
+        if (isWithin(hit.target, object))
+            return "\"" + std::string(path) + "\" has no button, toggle or field";
+        return "\"" + std::string(path) + "\" is covered by \"" + hit.target->path() + "\"";
     }
-    if (!hit.press)
-        return "\"" + std::string(path) + "\" has no button, toggle or field";
+    // The press must go to the object, to something inside it, or to a button it is part of.
+    Object const* pressed = &hit.press->object();
+    if (!isWithin(pressed, object) && !isWithin(object, pressed))
+        return "\"" + std::string(path) + "\" is covered by \"" + hit.target->path() + "\" (whose press goes to \""
+            + pressed->path() + "\")";
     bool interactable = true;
     if (auto* b = dynamic_cast<Button*>(hit.press))
         interactable = b->isInteractable();
