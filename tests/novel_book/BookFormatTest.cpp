@@ -74,14 +74,7 @@ void setU32(std::string& bytes, std::size_t at, uint32_t value)
 std::string resealed(std::string bytes)
 {
     setU32(bytes, 8, static_cast<uint32_t>(bytes.size()));
-    // CRC-32 of everything after the 20-byte header.
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 20; i < bytes.size(); ++i) {
-        c ^= static_cast<unsigned char>(bytes[i]);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    setU32(bytes, 12, c ^ 0xFFFFFFFFu);
+    setU32(bytes, 12, Book::checksum(std::string_view(bytes).substr(Book::header_size)));
     return bytes;
 }
 

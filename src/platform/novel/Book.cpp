@@ -10,7 +10,6 @@ namespace qm {
 namespace {
 
 constexpr std::string_view magic = "QMBK";
-constexpr std::size_t header_size = 20;
 constexpr std::size_t entry_size = 20;
 
 constexpr std::array<uint32_t, 256> makeCrcTable()
@@ -27,13 +26,17 @@ constexpr std::array<uint32_t, 256> makeCrcTable()
 
 constexpr auto crc_table = makeCrcTable();
 
-uint32_t crc32(std::string_view bytes)
+}
+
+uint32_t Book::checksum(std::string_view bytes)
 {
     uint32_t c = 0xFFFFFFFFu;
     for (unsigned char b : bytes)
         c = crc_table[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 bool isUtf8(std::string_view text)
 {
@@ -173,7 +176,7 @@ std::optional<Book> Book::parse(std::string bytes, std::string* error)
     if (readU32(all, 8) != all.size())
         return refuse("its size is " + std::to_string(all.size()) + " bytes, its header says "
             + std::to_string(readU32(all, 8)));
-    if (readU32(all, 12) != crc32(all.substr(header_size)))
+    if (readU32(all, 12) != checksum(all.substr(header_size)))
         return refuse("its checksum does not match (the file is damaged)");
 
     uint32_t count = readU32(all, 16);
@@ -275,7 +278,7 @@ std::optional<std::string> Book::encode(const std::vector<BookSheet>& sheets, st
     }
     out += data;
     putU32(out, 8, static_cast<uint32_t>(out.size()));
-    putU32(out, 12, crc32(std::string_view(out).substr(header_size)));
+    putU32(out, 12, checksum(std::string_view(out).substr(header_size)));
     return out;
 }
 

@@ -41,6 +41,10 @@ public:
     // not fit the format's 32-bit sizes.
     static std::optional<std::string> encode(const std::vector<BookSheet>& sheets, std::string* error = nullptr);
 
+    // The CRC-32 (IEEE) that the header stores for the bytes after it.
+    static uint32_t checksum(std::string_view body);
+    static constexpr std::size_t header_size = 20;
+
     std::size_t sheetCount() const { return sheets_.size(); }
     std::string_view sheetName(std::size_t index) const;
     // The first sheet of that name.
