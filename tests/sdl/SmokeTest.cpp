@@ -245,27 +245,38 @@ TEST_F(SmokeTest, MissingFontAndPicturesAreLoggedAndTheRunGoesOn)
 
 TEST_F(SmokeTest, ScriptTapsTypesAndStopsAtTheFirstStepThatCannotBeDone)
 {
-    fs::path const script = dir / "play.txt";
-    fs::path const dump_file = dir / "after.txt";
-    std::ofstream(script) << "wait 20\n"
-                             "tap Showcase/CountButton\n"
-                             "tap Showcase/CountButton\n"
-                             "type Showcase/Field 探偵 Quill\n"
-                             "flick left\n"
-                             "dump " << dump_file.string() << "\n"
-                             "screenshot " << (dir / "step.png").string() << "\n"
-                             "tap Showcase/NoSuchButton\n"
-                             "wait 5\n";
-    ProcessResult const r = run({"--headless", "--script", script.string()});
-    EXPECT_EQ(r.exit_status, 1) << r.err;
-    EXPECT_NE(r.err.find("play.txt:8: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Showcase/NoSuchButton"), std::string::npos) << r.err;
-    auto const tree = readDump(dump_file);
-    ASSERT_TRUE(tree.count("Showcase/CountButton/Text"));
-    EXPECT_EQ(tree.at("Showcase/CountButton/Text").text, "Taps: 2");
-    ASSERT_TRUE(tree.count("Showcase/Field/Text"));
-    EXPECT_EQ(tree.at("Showcase/Field/Text").text, "探偵 Quill");
-    EXPECT_TRUE(fs::exists(dir / "step.png"));
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::string const mode = headless ? "headless" : "window";
+        fs::path const script = dir / (mode + ".txt");
+        fs::path const dump_file = dir / (mode + "-after.txt");
+        fs::path const shot_file = dir / (mode + "-step.png");
+        std::ofstream(script) << "wait 20\n"
+                                 "tap Showcase/CountButton\n"
+                                 "tap Showcase/CountButton\n"
+                                 "type Showcase/Field 探偵 Quill\n"
+                                 "flick left\n"
+                                 "dump " << dump_file.string() << "\n"
+                                 "screenshot " << shot_file.string() << "\n"
+                                 "tap Showcase/NoSuchButton\n"
+                                 "wait 5\n";
+        std::vector<std::string> args{"--script", script.string()};
+        if (headless)
+            args.push_back("--headless");
+        ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        EXPECT_EQ(r.exit_status, 1) << r.err;
+        EXPECT_NE(r.err.find(mode + ".txt:8: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Showcase/NoSuchButton"), std::string::npos) << r.err;
+        auto const tree = readDump(dump_file);
+        ASSERT_TRUE(tree.count("Showcase/CountButton/Text"));
+        EXPECT_EQ(tree.at("Showcase/CountButton/Text").text, "Taps: 2");
+        ASSERT_TRUE(tree.count("Showcase/Field/Text"));
+        EXPECT_EQ(tree.at("Showcase/Field/Text").text, "探偵 Quill");
+        EXPECT_TRUE(fs::exists(shot_file));
+    }
 }
 
 TEST_F(SmokeTest, BadCommandLinesAndScriptsExitWithStatusTwo)
