@@ -4,32 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "content/TextParse.h"
 #include "platform/base/Log.h"
 
 namespace qm {
 namespace {
 
-size_t codePoints(std::string_view text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int64_t> readInt64(std::string_view text)
 {
-    text = trimmed(text);
+    text = trim(text);
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
@@ -41,10 +24,10 @@ std::optional<int64_t> readInt64(std::string_view text)
 
 std::optional<int64_t> readServerTime(std::string_view answer)
 {
-    size_t length = codePoints(answer);
+    size_t length = codePointCount(answer);
     if (length <= 9 || length > 20 || answer.front() < '0' || answer.front() > '9')
         return std::nullopt;
-    std::string_view number = trimmed(answer);
+    std::string_view number = trim(answer);
     float value = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
