@@ -36,7 +36,7 @@ public:
     std::function<void()> on_click_callback;
 
     // Interactable itself and not inside a non-interactable opacity group.
-    bool isInteractable() const;
+    bool isInteractable() const override;
     bool pressed() const { return pressed_; }
 
     bool handlesPress() const override { return true; }
@@ -75,7 +75,7 @@ public:
     enum class Notify { Fire, Silent };
     void setIsOn(bool on, Notify notify = Notify::Fire);
 
-    bool isInteractable() const;
+    bool isInteractable() const override;
     ToggleGroup* group() const;
 
     bool handlesPress() const override { return true; }

@@ -62,6 +62,8 @@ public:
     virtual bool handlesDrag() const { return false; }
     // Whether the object counts for hit-testing by its own rectangle.
     virtual bool raycastTarget() const { return false; }
+    // Whether a press handler reacts now (buttons, toggles and fields can be switched off).
+    virtual bool isInteractable() const { return true; }
     virtual void onPointerDown(PointerInfo const&) {}
     virtual void onPointerUp(PointerInfo const&) {}
     // Released over the pressed object without a drag having taken over.

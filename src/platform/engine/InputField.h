@@ -46,7 +46,7 @@ public:
     // The text as displayed: masked for passwords, with the composition at the caret.
     std::string displayText() const;
 
-    bool isInteractable() const;
+    bool isInteractable() const override;
     bool handlesPress() const override { return true; }
     bool raycastTarget() const override { return true; }
     void onTap(PointerInfo const&) override;

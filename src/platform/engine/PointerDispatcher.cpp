@@ -90,6 +90,47 @@ Rect PointerDispatcher::reachableRect(Object const& object) const
     return rect;
 }
 
+Vec2 PointerDispatcher::tapPoint(Object const& object) const
+{
+    Rect reach = reachableRect(object);
+    return {reach.x + reach.w / 2, reach.y + reach.h / 2};
+}
+
+std::string PointerDispatcher::whyNotTappable(Object const& object) const
+{
+    std::string name = "\"" + object.path() + "\"";
+    if (!object.activeInHierarchy()) {
+        for (Object const* o = &object; o; o = o->parent())
+            if (!o->activeSelf() || o->destroyed())
+                return name + " is not active (\"" + o->path() + "\" is " + (o->destroyed() ? "destroyed" : "inactive") + ")";
+        return name + " is not active";
+    }
+    Rect reach = reachableRect(object);
+    if (reach.w <= 0 || reach.h <= 0)
+        return name + " has no area the pointer can reach (size 0 or outside its viewport)";
+    HitResult hit = hitTest(tapPoint(object));
+    if (!hit.target)
+        return "nothing at the centre of " + name + " takes the pointer (no image or button there)";
+    auto isWithin = [](Object const* inner, Object const* outer) {
+        for (Object const* o = inner; o; o = o->parent())
+            if (o == outer)
+                return true;
+        return false;
+    };
+    if (!hit.press) {
+        if (isWithin(hit.target, &object))
+            return name + " has no button, toggle or field";
+        return name + " is covered by \"" + hit.target->path() + "\"";
+    }
+    // The press must go to the object, to something inside it, or to a button it is part of.
+    Object const* pressed = &hit.press->object();
+    if (!isWithin(pressed, &object) && !isWithin(&object, pressed))
+        return name + " is covered by \"" + hit.target->path() + "\" (whose press goes to \"" + pressed->path() + "\")";
+    if (!hit.press->isInteractable())
+        return "\"" + pressed->path() + "\" is not interactable";
+    return {};
+}
+
 void PointerDispatcher::beginFrame()
 {
     pressed_this_frame_ = false;

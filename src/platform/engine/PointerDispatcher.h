@@ -37,6 +37,13 @@ public:
     // viewports); w == 0 when nothing of it is reachable.
     Rect reachableRect(Object const& object) const;
 
+    // Why a tap at the centre of what the pointer can reach of `object` would not reach its
+    // button, toggle or field (covered, inactive, not interactable...); empty when it would.
+    // Lay the tree out first (Engine::layout) so that positions are current.
+    std::string whyNotTappable(Object const& object) const;
+    // The centre of reachableRect(object), where such a tap goes.
+    Vec2 tapPoint(Object const& object) const;
+
     // Frame state, reset by beginFrame().
     void beginFrame();
     bool pressedThisFrame() const { return pressed_this_frame_; }

@@ -75,57 +75,14 @@ std::string Harness::whyNotTappable(std::string_view path)
     if (!object)
         return "no object \"" + std::string(path) + "\"";
     engine_->layout();
-    if (!object->activeInHierarchy()) {
-        for (Object* o = object; o; o = o->parent())
-            if (!o->activeSelf() || o->destroyed())
-                return "\"" + std::string(path) + "\" is not active (\"" + o->path() + "\" is " + (o->destroyed() ? "destroyed" : "inactive") + ")";
-    }
-    Rect reach = engine_->pointer().reachableRect(*object);
-    if (reach.w <= 0 || reach.h <= 0)
-        return "\"" + std::string(path) + "\" has no area the pointer can reach (size 0 or outside its viewport)";
-    Vec2 centre{reach.x + reach.w / 2, reach.y + reach.h / 2};
-    HitResult hit = engine_->pointer().hitTest(centre);
-    if (!hit.target)
-        return "nothing at the centre of \"" + std::string(path) + "\" takes the pointer (no image or button there)";
-    auto isWithin = [](Object const* inner, Object const* outer) {
-        for (Object const* o = inner; o; o = o->parent())
-            if (o == outer)
-                return true;
-        return false;
-    };
-    if (!hit.press) {
-        if (isWithin(hit.target, object))
-            return "\"" + std::string(path) + "\" has no button, toggle or field";
-        return "\"" + std::string(path) + "\" is covered by \"" + hit.target->path() + "\"";
-    }
-    // The press must go to the object, to something inside it, or to a button it is part of.
-    Object const* pressed = &hit.press->object();
-    if (!isWithin(pressed, object) && !isWithin(object, pressed))
-        return "\"" + std::string(path) + "\" is covered by \"" + hit.target->path() + "\" (whose press goes to \""
-            + pressed->path() + "\")";
-    bool interactable = true;
-    if (auto* b = dynamic_cast<Button*>(hit.press))
-        interactable = b->isInteractable();
-    else if (auto* t = dynamic_cast<Toggle*>(hit.press))
-        interactable = t->isInteractable();
-    else if (auto* f = dynamic_cast<InputField*>(hit.press))
-        interactable = f->isInteractable();
-    if (!interactable)
-        return "\"" + hit.press->object().path() + "\" is not interactable";
-    return {};
-}
-
-Vec2 Harness::tapPoint(Object& object)
-{
-    Rect reach = engine_->pointer().reachableRect(object);
-    return {reach.x + reach.w / 2, reach.y + reach.h / 2};
+    return engine_->pointer().whyNotTappable(*object);
 }
 
 void Harness::tap(std::string_view path)
 {
     if (auto why = whyNotTappable(path); !why.empty())
         throw HarnessError("cannot tap: " + why);
-    Vec2 at = tapPoint(require(path));
+    Vec2 at = engine_->pointer().tapPoint(require(path));
     pointer(PointerEvent::Kind::Down, at);
     step();
     pointer(PointerEvent::Kind::Up, at);
@@ -139,7 +96,7 @@ void Harness::drag(std::string_view path, Vec2 delta, int frames)
     Rect reach = engine_->pointer().reachableRect(object);
     if (reach.w <= 0 || reach.h <= 0)
         throw HarnessError("cannot drag \"" + std::string(path) + "\": nothing of it can be reached");
-    Vec2 start = tapPoint(object);
+    Vec2 start = engine_->pointer().tapPoint(object);
     frames = std::max(frames, 1);
     pointer(PointerEvent::Kind::Down, start);
     step();

@@ -85,8 +85,6 @@ public:
     DrawList const& lastDraw() const { return last_draw_; }
 
 private:
-    Vec2 tapPoint(Object& object);
-
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<LayoutLoader> layouts_;
     std::vector<InputEvent> queued_;
