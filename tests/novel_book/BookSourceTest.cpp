@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -92,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Books, BookSource,
             ""},
         SourceCase {"WellFormedEnglish", "kashi_sub_002_en",
             {{"01_kashi_sub_011_en.csv", en_line + ",,,,,,,// 注,// note\n,,,,,,,@clear,\n"}}, ""},
+        SourceCase {"SpreadsheetExportWithBomAndCrlf", "kashi_main_001",
+            {{"01_kashi_main_001.csv", "\xEF\xBB\xBF" "Command,Arg1,Arg2,Arg3,Arg4,Arg5,Arg6,Text\r\n,柚月,,,,,,\"「a,b」\"\r\nBackground,bg_shop\r\n"}},
+            ""},
         SourceCase {"GapInOrder", "kashi_main_001", {{"01_kashi_main_001.csv", jp_line}, {"03_kashi_main_002.csv", jp_line}},
             "without gaps"},
         SourceCase {"ChaptersOutOfSequence", "kashi_main_001",
@@ -131,6 +135,31 @@ INSTANTIATE_TEST_SUITE_P(Books, BookSource,
         SourceCase {"EmptyBook", "kashi_main_001", {}, "no sheets"},
         SourceCase {"BadBookName", "kashi_volume_1", {{"01_kashi_main_001.csv", jp_line}}, "book folder is named"}),
     [](const testing::TestParamInfo<SourceCase>& param) { return param.param.name; });
+
+TEST(BookSourceOrder, SheetsFollowTheirNumbersAndKeepEveryCell)
+{
+    BookSourceFixture fixture;
+    fs::path folder = fixture.root() / "kashi" / "kashi_main_001";
+    for (int n : {3, 10, 1, 7, 2, 9, 4, 8, 6, 5}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%02d_kashi_main_%03d.csv", n, n);
+        writeFile(folder / name, std::string(jp_header) + ",葉月,,,,,,\"「" + std::to_string(n) + ", では」\"\n");
+    }
+    std::vector<BookProblem> problems;
+    auto references = fixture.references(problems);
+    auto sheets = readBookSource(folder, references, problems);
+    ASSERT_TRUE(sheets) << (problems.empty() ? "" : problems.front().describe());
+    ASSERT_EQ(sheets->size(), 10u);
+    for (int n = 1; n <= 10; ++n) {
+        const auto& sheet = (*sheets)[n - 1];
+        char label[32];
+        std::snprintf(label, sizeof label, "kashi_main_%03d", n);
+        EXPECT_EQ(sheet.name, label);
+        ASSERT_EQ(sheet.rows.size(), 2u);
+        EXPECT_EQ(sheet.rows[0].size(), 8u);
+        EXPECT_EQ(sheet.rows[1], (BookRow {"", "葉月", "", "", "", "", "", "「" + std::to_string(n) + ", では」"}));
+    }
+}
 
 TEST(BookReferences, ReportsBadSettingsRows)
 {
