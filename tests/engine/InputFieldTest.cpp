@@ -80,6 +80,27 @@ TEST(InputField, LimitCompositionAndPassword)
     EXPECT_EQ(f.field->text(), "pw1");
 }
 
+TEST(InputField, TypedTextIsShownAsTypedNeverAsMarkup)
+{
+    Form f;
+    std::string typed = "<b>bold?</b> <size=90>x <color=red>";
+    f.harness->type("Mail", typed);
+    EXPECT_EQ(f.field->text(), typed);
+    EXPECT_EQ(f.harness->labelText("Mail/Text"), typed);
+    if (!f.harness->engine().text().hasFont())
+        GTEST_SKIP() << "no font on this machine";
+    auto const& label = f.harness->require("Mail/Text").need<Label>();
+    TextLayout layout = f.harness->engine().text().layout(label.text(), label.style(), {2000, 100});
+    std::string shown;
+    for (auto const& line : layout.lines)
+        for (auto const& run : line.runs) {
+            shown += run.text;
+            EXPECT_FALSE(run.bold);
+            EXPECT_FLOAT_EQ(run.font_size, label.style().font_size);
+        }
+    EXPECT_EQ(shown, typed);
+}
+
 TEST(InputField, TextGoesOnlyToAFocusedLiveField)
 {
     Form f;

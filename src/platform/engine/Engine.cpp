@@ -211,8 +211,8 @@ void drawCaret(DrawContext& context, InputField const& field, float alpha, Clip 
     style.wrap = TextWrap::NoWrap;
     WorldFrame frame = text->worldFrame();
     Rect box = frame.rect();
-    float prefix = context.text.preferredWidth(shown.substr(0, bytes), style) * frame.scale.x;
-    float full = context.text.preferredWidth(shown, style) * frame.scale.x;
+    float prefix = context.text.preferredWidth(literalMarkup(shown.substr(0, bytes)), style) * frame.scale.x;
+    float full = context.text.preferredWidth(literalMarkup(shown), style) * frame.scale.x;
     float start = box.x;
     if (style.align == TextAlign::Center)
         start = box.x + (box.w - full) / 2;

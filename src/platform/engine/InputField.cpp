@@ -40,6 +40,18 @@ std::string cutToCodePoints(std::string const& s, size_t limit)
 
 }
 
+std::string literalMarkup(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '<')
+            out += "</b>";
+    }
+    return out;
+}
+
 void InputField::setText(std::string text)
 {
     if (character_limit > 0)
@@ -188,7 +200,7 @@ void InputField::refreshLabels()
     bool empty = text_.empty() && composition_.empty();
     if (auto* text = object().find(text_path)) {
         if (auto* label = text->get<Label>())
-            label->setText(displayText());
+            label->setText(displayMarkup());
     }
     if (auto* placeholder = object().find(placeholder_path); placeholder && !placeholder_path.empty())
         placeholder->setActive(empty);

@@ -2,12 +2,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 
 namespace qm {
+
+// Markup that shows `text` exactly as it stands: every "<" is followed by a closing tag with
+// nothing open, which the text engine drops, so no tag can form.
+std::string literalMarkup(std::string_view text);
 
 // A one-line text field. A tap focuses it; the engine then hands it the backend's TextEvents
 // and editing keys. It shows its text in the Label at `text_path` (relative to its object) and
@@ -45,6 +50,9 @@ public:
 
     // The text as displayed: masked for passwords, with the composition at the caret.
     std::string displayText() const;
+    // displayText() as markup for the label: what the player typed is shown as typed, never
+    // read as tags.
+    std::string displayMarkup() const { return literalMarkup(displayText()); }
 
     bool isInteractable() const override;
     bool handlesPress() const override { return true; }
