@@ -122,6 +122,9 @@ SdlWindow::~SdlWindow()
     SDL_DestroyRenderer(sdl_renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL running, also end what video started behind it (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void SdlWindow::updateGeometry()
