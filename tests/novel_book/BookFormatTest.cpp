@@ -38,6 +38,15 @@ TEST(BookFormat, ReadsBackWhatWasWritten)
     EXPECT_EQ(book->findSheet("kashi_main_003"), std::nullopt);
 }
 
+TEST(BookFormat, ReadsTheBytesOfAResource)
+{
+    std::string text = encoded();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    auto book = Book::parse(std::span<const uint8_t>(bytes));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->sheet(0).rows, sampleSheets()[0].rows);
+}
+
 TEST(BookFormat, EmptyBookIsABook)
 {
     auto book = Book::parse(*Book::encode({}));

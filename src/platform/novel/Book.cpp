@@ -203,6 +203,11 @@ std::optional<Book> Book::parse(std::string bytes, std::string* error)
     return book;
 }
 
+std::optional<Book> Book::parse(std::span<const uint8_t> bytes, std::string* error)
+{
+    return parse(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
 std::optional<Book> Book::readFile(const std::filesystem::path& file, std::string* error)
 {
     std::ifstream in(file, std::ios::binary);

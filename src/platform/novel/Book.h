@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,8 @@ public:
     static constexpr uint32_t format_version = 1;
 
     static std::optional<Book> parse(std::string bytes, std::string* error = nullptr);
+    // As loaded by Resources::bytes(path, "book").
+    static std::optional<Book> parse(std::span<const uint8_t> bytes, std::string* error = nullptr);
     static std::optional<Book> readFile(const std::filesystem::path& file, std::string* error = nullptr);
 
     // The bundler's side. Fails (with a reason) only when a text is not UTF-8 or the book would

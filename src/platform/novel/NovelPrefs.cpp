@@ -1,0 +1,114 @@
+#include "platform/novel/NovelPrefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/novel/NovelContent.h"
+#include "platform/services/AtomicFile.h"
+
+namespace qm {
+
+using nlohmann::json;
+
+namespace {
+
+float within(float value, float low, float high, float fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+std::optional<json> readJson(std::optional<std::filesystem::path> const& folder, char const* name)
+{
+    if (!folder)
+        return std::nullopt;
+    FileRead read = readWholeFile(*folder / name);
+    if (read.status == FileRead::Status::Missing)
+        return std::nullopt;
+    json in = read.status == FileRead::Status::Ok ? json::parse(read.bytes, nullptr, false) : json();
+    if (!in.is_object()) {
+        log::error("Novel " + (*folder / name).string() + " is damaged and starts afresh");
+        return std::nullopt;
+    }
+    return in;
+}
+
+void writeJson(std::optional<std::filesystem::path> const& folder, char const* name, json const& out)
+{
+    if (!folder)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    std::string error;
+    if (!writeFileAtomically(*folder / name, out.dump(), error))
+        log::error("Novel " + (*folder / name).string() + " not written: " + error);
+}
+
+}
+
+void NovelSettings::clamp()
+{
+    NovelSettings const defaults;
+    text_speed = within(text_speed, 0, 1000, defaults.text_speed);
+    auto_delay = within(auto_delay, 0, 30, defaults.auto_delay);
+    auto_per_char = within(auto_per_char, 0, 1, defaults.auto_per_char);
+    text_size = within(text_size, 16, 60, defaults.text_size);
+}
+
+NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(std::move(folder))
+{
+    if (auto in = readJson(folder_, "settings.json")) {
+        settings_.text_speed = in->value("textSpeed", settings_.text_speed);
+        settings_.auto_delay = in->value("autoDelay", settings_.auto_delay);
+        settings_.auto_per_char = in->value("autoPerChar", settings_.auto_per_char);
+        settings_.text_size = in->value("textSize", settings_.text_size);
+        settings_.clamp();
+    }
+    if (auto in = readJson(folder_, "read.json")) {
+        for (auto const& [label, rows] : in->items()) {
+            if (!rows.is_array())
+                continue;
+            auto& set = read_[label];
+            for (auto const& row : rows)
+                if (row.is_number_unsigned())
+                    set.insert(row.get<size_t>());
+        }
+    }
+}
+
+void NovelPrefs::setSettings(NovelSettings settings)
+{
+    settings.clamp();
+    settings_ = settings;
+    writeJson(folder_, "settings.json",
+        {{"textSpeed", settings_.text_speed}, {"autoDelay", settings_.auto_delay},
+            {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size}});
+}
+
+bool NovelPrefs::isRead(std::string_view label, size_t row) const
+{
+    auto it = read_.find(labelForLanguage(label, NovelLanguage::Japanese));
+    return it != read_.end() && it->second.count(row) != 0;
+}
+
+void NovelPrefs::markRead(std::string_view label, size_t row)
+{
+    if (read_[labelForLanguage(label, NovelLanguage::Japanese)].insert(row).second)
+        read_dirty_ = true;
+}
+
+void NovelPrefs::flush()
+{
+    if (!read_dirty_)
+        return;
+    json out = json::object();
+    for (auto const& [label, rows] : read_)
+        out[label] = rows;
+    writeJson(folder_, "read.json", out);
+    read_dirty_ = false;
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// The reader's own settings, kept in the data folder ("settings.json").
+struct NovelSettings {
+    float text_speed = 40;      // characters per second; 0 shows each line at once
+    float auto_delay = 1.2f;    // seconds auto-forward waits after a line is complete...
+    float auto_per_char = 0.05f;  // ...plus this much per character of the line
+    float text_size = 30;       // the message text's font size in canvas units
+
+    // Out-of-range values are brought back into range.
+    void clamp();
+};
+
+// Settings and the lines already read, both stored in `folder` (nothing is stored without
+// one). Read lines are kept per label without its language suffix, so a line read in one
+// language counts as read in the other. Damaged files are logged once and start afresh.
+class NovelPrefs {
+public:
+    explicit NovelPrefs(std::optional<std::filesystem::path> folder);
+
+    NovelSettings const& settings() const { return settings_; }
+    void setSettings(NovelSettings settings);  // stored at once
+
+    bool isRead(std::string_view label, size_t row) const;
+    void markRead(std::string_view label, size_t row);
+    // Writes the read lines when they changed since the last flush.
+    void flush();
+
+private:
+    std::optional<std::filesystem::path> folder_;
+    NovelSettings settings_;
+    std::map<std::string, std::set<size_t>, std::less<>> read_;
+    bool read_dirty_ = false;
+};
+
+}

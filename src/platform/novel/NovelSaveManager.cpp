@@ -1,0 +1,111 @@
+#include "platform/novel/NovelSaveManager.h"
+
+#include <system_error>
+
+#include "platform/base/Log.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/services/AtomicFile.h"
+
+namespace qm {
+
+NovelSaveManager::NovelSaveManager(std::optional<std::filesystem::path> folder) : folder_(std::move(folder))
+{
+    loadAll();
+}
+
+std::filesystem::path NovelSaveManager::file(size_t index, char const* extension) const
+{
+    return *folder_ / ("save_" + std::to_string(index) + extension);
+}
+
+NovelSaveData NovelSaveManager::readSlot(size_t index) const
+{
+    NovelSaveData empty;
+    empty.type = index < kFirstBookmarkSlot ? NovelSaveType::Auto : NovelSaveType::Normal;
+    if (!folder_)
+        return empty;
+    auto const path = file(index, ".json");
+    FileRead read = readWholeFile(path);
+    if (read.status == FileRead::Status::Missing)
+        return empty;
+    if (read.status != FileRead::Status::Ok) {
+        log::error("Novel save " + path.string() + " cannot be read: " + read.error);
+        return empty;
+    }
+    std::string why;
+    std::string thumbnail;
+    auto save = decodeNovelSave(read.bytes, &why, &thumbnail);
+    if (!save) {
+        log::error("Novel save " + path.string() + " shows as empty: " + why);
+        return empty;
+    }
+    if (index < kFirstBookmarkSlot)
+        save->type = NovelSaveType::Auto;
+    // Only the slot's own picture beside it is read, whatever the file names.
+    if (thumbnail == file(index, ".png").filename().string()) {
+        std::string error;
+        save->thumbnail = readImageFile(file(index, ".png"), &error);
+        if (!save->thumbnail)
+            log::warning("Novel save " + path.string() + " has no readable thumbnail: " + error);
+    }
+    return std::move(*save);
+}
+
+void NovelSaveManager::loadAll()
+{
+    for (size_t i = 0; i < kSlotCount; ++i)
+        slots_[i] = readSlot(i);
+}
+
+bool NovelSaveManager::copySnapshotTo(size_t index)
+{
+    if (!snapshot_.has_data)
+        return false;
+    NovelSaveData save = snapshot_;
+    save.type = NovelSaveType::Auto;
+    save.thumbnail.reset();
+    return write(index, std::move(save));
+}
+
+bool NovelSaveManager::write(size_t index, NovelSaveData save)
+{
+    NovelSaveData& slot = slots_.at(index);
+    if (index < kFirstBookmarkSlot)
+        save.type = NovelSaveType::Auto;
+    save.has_data = true;
+    slot = std::move(save);
+    if (!folder_)
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(*folder_, ec);
+    std::string error;
+    std::string thumbnail_name;
+    if (slot.thumbnail) {
+        if (writePngFile(*slot.thumbnail, file(index, ".png"), &error))
+            thumbnail_name = file(index, ".png").filename().string();
+        else
+            log::error("Novel save thumbnail " + file(index, ".png").string() + " not written: " + error);
+    }
+    if (!writeFileAtomically(file(index, ".json"), encodeNovelSave(slot, thumbnail_name), error)) {
+        log::error("Novel save " + file(index, ".json").string() + " not written: " + error);
+        return false;
+    }
+    if (thumbnail_name.empty())
+        std::filesystem::remove(file(index, ".png"), ec);
+    return true;
+}
+
+void NovelSaveManager::deleteAll()
+{
+    snapshot_ = {};
+    for (size_t i = 0; i < kSlotCount; ++i) {
+        if (folder_) {
+            std::error_code ec;
+            std::filesystem::remove(file(i, ".json"), ec);
+            std::filesystem::remove(file(i, ".png"), ec);
+        }
+        slots_[i] = readSlot(i);
+    }
+}
+
+}
