@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/sdl/SoftwareCanvas.h"
 
 namespace qm {
@@ -168,7 +171,14 @@ TEST(Renderer, RenderToTextureStretchesTheCanvasOverTheTarget)
     ASSERT_TRUE(full);
     EXPECT_EQ(full->width(), 750);
     EXPECT_EQ(full->height(), 1334);
+
+    std::vector<std::string> lines;
+    log::setStderrEnabled(false);
+    int const sink = log::addSink([&](log::Level, std::string_view line) { lines.emplace_back(line); });
     EXPECT_FALSE(canvas->renderer().renderToTexture(list, 0, 10));
+    log::removeSink(sink);
+    log::setStderrEnabled(true);
+    EXPECT_EQ(lines, std::vector<std::string>{"Render target of 0 x 10 pixels refused"});
 }
 
 }
