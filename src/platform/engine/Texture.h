@@ -23,7 +23,8 @@ public:
 
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
-    // u, v in 0..1, sampled between the four nearest pixel centres.
+    // u, v in 0..1, sampled between the four nearest pixel centres. v runs the way rows do: 0 is
+    // the top edge. Outside the outer pixel centres the edge pixels repeat.
     Color getPixelBilinear(float u, float v) const;
 
     // Call after writing pixels directly.
