@@ -4,12 +4,6 @@
 
 #include <optional>
 
-// GCC 12 at -O2 warns that the string of a TextEvent may be used uninitialised when the vector
-// of events grows and moves its variants: a known false alarm of that compiler.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace qm {
 
 void InputMapper::setGeometry(int window_width, int window_height, int output_width,
