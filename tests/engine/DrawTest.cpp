@@ -61,13 +61,15 @@ TEST(Draw, ScrollViewportsClipTheirContent)
     Object& scroll = addBox(root, "Scroll", {0, 0, 300, 300});
     scroll.add<ScrollView>().viewport_path = "";
     scroll.need<ScrollView>().content_path = "Content";
-    addBox(scroll, "Content", {0, 0, 300, 900}).add<Image>();
+    Object& content = addBox(scroll, "Content", {0, 0, 300, 900});
+    content.add<Image>();
+    addBox(content, "BelowTheViewport", {0, -400, 10, 10}).add<Image>();
     Object& far = addBox(root, "Far", {0, 600, 10, 10});
     far.add<Image>();
 
     harness->step();
     auto const& items = harness->lastDraw().items;
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 2u) << "what the viewport does not show is not drawn";
     EXPECT_EQ(items[0].clip, (Rect{225, 517, 300, 300}));
     EXPECT_EQ(items[1].clip.w, 0) << "outside any scroll view: no clip";
 }

@@ -233,7 +233,9 @@ void drawObject(DrawContext& context, Object const& object, WorldFrame const& pa
         return;
     WorldFrame frame = parent.child(object.rect());
     Rect rect = frame.rect();
-    if (!clip.empty()) {
+    // Only what the clip shows is drawn: a long list would otherwise render every label's
+    // picture on its first frame.
+    if (!clip.rect || !clip.intersect(rect).empty()) {
         if (auto* image = object.get<Image>()) {
             auto const& texture = image->texture();
             if (texture || image->sprite().empty()) {
