@@ -69,7 +69,8 @@ bool AppLoop::frame()
     engine_.draw(last_);
     window_.draw(last_);
     window_.present();
-    frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    if (keep_frame_times_)
+        frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     engine_.endFrame();
     ++frames_;
 

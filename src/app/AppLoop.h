@@ -32,8 +32,9 @@ public:
     uint64_t frameCount() const { return frames_; }
     DrawList const& lastFrame() const { return last_; }
 
-    // Update, draw and present time of every frame so far, in milliseconds (with vertical sync
-    // on, present waits for the display).
+    // From now on, keeps the update, draw and present time of every frame, in milliseconds
+    // (with vertical sync on, present waits for the display).
+    void keepFrameTimes() { keep_frame_times_ = true; }
     std::vector<double> const& frameTimes() const { return frame_ms_; }
     std::string frameStats() const;
 
@@ -58,6 +59,7 @@ private:
     std::chrono::steady_clock::time_point previous_;
     std::optional<Rect> text_field_;
     uint64_t frames_ = 0;
+    bool keep_frame_times_ = false;
     bool quit_ = false;
 };
 

@@ -68,7 +68,7 @@ std::vector<Flag> const& flags()
             {"--screenshot", "PATH", "write the last frame as PNG at exit", text(&Options::screenshot)},
             {"--dump-tree", "PATH", "write the object tree as text at exit", text(&Options::dump_tree)},
             {"--script", "PATH", "play the steps of a script, then exit", text(&Options::script)},
-            {"--frame-stats", "", "print frame times (update, draw, present) at exit",
+            {"--frame-stats", "", "print the window's frame times (update, draw, present) at exit",
              toggle(&Options::frame_stats)},
             {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
              text(&Options::settings_file)},
@@ -144,6 +144,8 @@ std::variant<Options, FlagError> parseFlags(std::span<char const* const> args)
                         (options.script.empty() ? 0 : 1);
     if (endings > 1)
         return FlagError{"--frames, --exit-after-first-frame and --script each end the run: give one"};
+    if (options.headless && options.frame_stats)
+        return FlagError{"--frame-stats times the window's frames: it cannot go with --headless"};
     return options;
 }
 

@@ -2,15 +2,14 @@
 // engine with the scene, and the frame loop until the player quits or the run's end is reached.
 
 #include <algorithm>
-#include <csignal>
-#include <thread>
 #include <chrono>
-#include <cstdio>
-#include <future>
+#include <csignal>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/AppLoop.h"
 #include "app/Flags.h"
@@ -217,6 +216,8 @@ int runWindow(RunPlan const& plan)
     engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
 
     AppLoop loop(*engine, *window, bounded ? Pacing::Fixed : Pacing::RealTime);
+    if (options.frame_stats)
+        loop.keepFrameTimes();
     int status = 0;
     if (options.exit_after_first_frame) {
         loop.frame();
