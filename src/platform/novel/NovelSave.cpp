@@ -115,6 +115,8 @@ std::optional<NovelSaveData> decodeNovelSave(std::string_view text, std::string*
         save.label = in.at("label").get<std::string>();
         if (save.label.empty())
             return fail("the save names no label");
+        if (!in.at("row").is_number_unsigned())
+            return fail("the row is not a row number");
         save.row = in.at("row").get<size_t>();
         if (auto it = in.find("visual"); it != in.end()) {
             save.visual.backgrounds = readGraphics(it->value("backgrounds", json::array()));

@@ -1,0 +1,614 @@
+#include "platform/novel/NovelPlayer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Layout.h"
+#include "platform/media/Resources.h"
+#include "platform/novel/NovelBehaviours.h"
+#include "platform/novel/NovelScreens.h"
+#include "platform/novel/NovelText.h"
+#include "platform/novel/NovelThumbnail.h"
+#include "platform/novel/NovelTypewriter.h"
+#include "platform/services/Clock.h"
+
+namespace qm {
+
+std::string NovelProblem::toString() const
+{
+    if (book.empty())
+        return message;
+    return book + ".book, sheet " + sheet + ", row " + std::to_string(row) + ": " + message;
+}
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+void forEachText(Object& object, NovelLanguage language)
+{
+    if (auto* text = object.get<NovelText>())
+        text->apply(language);
+    for (auto const& child : object.children())
+        forEachText(*child, language);
+}
+
+}
+
+NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, NovelPlayerConfig config)
+    : engine_(engine)
+    , layouts_(layouts)
+    , config_(std::move(config))
+    , clock_(config_.clock)
+    , prefs_(config_.save_dir)
+    , saves_(config_.save_dir)
+{
+    if (!clock_) {
+        own_clock_ = std::make_unique<SystemClock>();
+        clock_ = own_clock_.get();
+    }
+    std::vector<std::string> problems;
+    content_ = NovelContent::load(config_.content_dir, &problems);
+    library_ = NovelLibrary::load(engine_.resources().root() / "Novel" / "Story", &problems);
+    for (auto const& line : problems)
+        log::error(line);
+
+    registerNovelBehaviours(engine_.behaviours());
+    LayoutResult layout = layouts_.load("Novel/Player");
+    for (auto const& p : layout.problems)
+        log::error(p.toString());
+    if (!layout.root)
+        throw std::runtime_error("the novel player's layout Novel/Player cannot be built");
+    root_ = layout.root;
+    parent.addChild(root_);
+    root_->need<NovelInput>().player = this;
+
+    game_ = root_->require("Game");
+    window_ = root_->require("Game/Window");
+    name_tag_ = root_->require("Game/Window/NameTag");
+    next_mark_ = root_->require("Game/Window/Next");
+    stage_ = std::make_unique<NovelStage>(root_->require("Game/Stage"), content_, engine_.tweens());
+    typewriter_ = std::make_unique<NovelTypewriter>(root_->require("Game/Window/Text"));
+    backlog_view_ = std::make_unique<NovelBacklogView>(root_->require("Backlog"), *this);
+    save_load_ = std::make_unique<NovelSaveLoadScreen>(root_->require("SaveLoad"), *this);
+    title_ = std::make_unique<NovelTitleView>(root_->require("Title"));
+    if (config_.show_title)
+        title_->show();
+    refreshTexts();
+    refreshButtons();
+}
+
+NovelPlayer::~NovelPlayer()
+{
+    prefs_.flush();
+    if (auto* input = root_->get<NovelInput>())
+        input->player = nullptr;
+    typewriter_->clear();
+    destroy(*root_);
+}
+
+void NovelPlayer::problem(std::string const& message) const
+{
+    NovelProblem p;
+    if (place_) {
+        p.book = library_.bookName(place_->book);
+        p.sheet = sheet_.name;
+        p.row = exec_row_;
+    }
+    p.message = message;
+    log::error(p.toString());
+    if (on_problem)
+        on_problem(p);
+}
+
+void NovelPlayer::refreshTexts()
+{
+    forEachText(*root_, language_);
+}
+
+void NovelPlayer::start(NovelLibrary::Place place, std::string label)
+{
+    if (title_->shown())
+        title_->pressStart();
+    if (backlog_view_->isOpen())
+        backlog_view_->close();
+    if (save_load_->isOpen())
+        save_load_->close();
+    place_ = place;
+    sheet_ = library_.book(place.book).sheet(place.sheet);
+    label_ = std::move(label);
+    next_row_ = 1;
+    line_row_ = 1;
+    exec_row_ = 0;
+    waiting_ = Waiting::Nothing;
+    running_ = true;
+    typewriter_->clear();
+    speaker_.clear();
+    speaker_key_.clear();
+    name_tag_->setActive(false);
+    next_mark_->setActive(false);
+    window_->setActive(false);
+    game_->setActive(true);
+    log::info("Novel plays " + label_);
+    if (on_scenario_start)
+        on_scenario_start();
+}
+
+void NovelPlayer::jumpToLabel(std::string_view label)
+{
+    auto place = library_.find(label);
+    if (!place) {
+        place_.reset();
+        problem("Unknown scenario label: " + std::string(label));
+        finish();
+        return;
+    }
+    stage_->clear();
+    backlog_.clear();
+    start(*place, std::string(label));
+    runSteps();
+}
+
+size_t NovelPlayer::resumeRow(NovelSaveData const& save) const
+{
+    auto says = [&](size_t row) {
+        auto const& cells = sheet_.rows[row];
+        for (size_t cell : {size_t(7), size_t(8)})
+            if (cell < cells.size() && !save.title.empty() && trimText(cells[cell]) == save.title)
+                return true;
+        return false;
+    };
+    size_t const rows = sheet_.rows.size();
+    if (save.row >= 1 && save.row < rows && says(save.row))
+        return save.row;
+    // The book changed since the save was made: the line it showed is looked for, nearest first.
+    for (size_t distance = 1; distance < rows; ++distance) {
+        if (save.row >= distance && save.row - distance >= 1 && save.row - distance < rows && says(save.row - distance))
+            return save.row - distance;
+        if (save.row + distance < rows && says(save.row + distance))
+            return save.row + distance;
+    }
+    return std::clamp<size_t>(save.row, 1, rows > 1 ? rows - 1 : 1);
+}
+
+void NovelPlayer::openSave(NovelSaveData const& save)
+{
+    std::string label = saveLabel(save);
+    auto place = library_.find(label);
+    if (!place && (place = library_.find(save.label)))
+        label = save.label;
+    if (!place) {
+        place_.reset();
+        problem("Unknown scenario label: " + label + " (from a save)");
+        finish();
+        return;
+    }
+    backlog_.clear();
+    start(*place, label);
+    stage_->restore(save.visual, [this](std::string const& m) { problem(m); });
+    next_row_ = resumeRow(save);
+    runSteps();
+}
+
+void NovelPlayer::endScenario()
+{
+    if (backlog_view_->isOpen())
+        backlog_view_->close();
+    if (save_load_->isOpen())
+        save_load_->close();
+    if (running_)
+        finish();
+}
+
+void NovelPlayer::finish()
+{
+    bool const was_running = running_;
+    running_ = false;
+    waiting_ = Waiting::Nothing;
+    typewriter_->clear();
+    game_->setActive(false);
+    auto_ = skip_ = false;
+    refreshButtons();
+    prefs_.flush();
+    if (was_running)
+        log::info("Novel scenario ended: " + label_);
+}
+
+void NovelPlayer::runSteps()
+{
+    int guard = 0;
+    while (running_ && waiting_ == Waiting::Nothing) {
+        if (++guard > 100000) {
+            problem("the scenario runs on without a line to show (a Jump loop?)");
+            finish();
+            return;
+        }
+        if (next_row_ >= sheet_.rows.size()) {
+            finish();
+            return;
+        }
+        exec_row_ = next_row_++;
+        execute(readRow(sheet_.rows[exec_row_], content_, language_, [this](std::string const& m) { problem(m); }));
+    }
+}
+
+void NovelPlayer::execute(novel::Step const& step)
+{
+    auto report = [this](std::string const& m) { problem(m); };
+    std::visit(Overloaded{
+                   [](novel::Skip const&) {},
+                   [&](novel::Text const& text) { showLine(text); },
+                   [&](novel::Background const& s) { stage_->background(s, fadeTime(s.fade), report); },
+                   [&](novel::Sprite const& s) { stage_->sprite(s, fadeTime(s.fade), report); },
+                   [&](novel::RemoveSprite const& s) { stage_->removeSprite(s.name, fadeTime(s.fade), report); },
+                   [&](novel::Fade const& s) {
+                       if (s.out) {
+                           typewriter_->clear();
+                           window_->setActive(false);
+                       }
+                       stage_->fade(s.out, fadeTime(s.seconds));
+                       if (fadeTime(s.seconds) > 0) {
+                           timer_ = s.seconds;
+                           waiting_ = Waiting::Timer;
+                       }
+                   },
+                   [&](novel::Wait const& s) {
+                       if (fadeTime(s.seconds) > 0) {
+                           timer_ = s.seconds;
+                           waiting_ = Waiting::Timer;
+                       }
+                   },
+                   [&](novel::Jump const& s) {
+                       std::string target = labelForLanguage(s.label, language_);
+                       auto place = library_.find(target);
+                       if (!place && (place = library_.find(s.label)))
+                           target = s.label;
+                       if (!place) {
+                           problem("Jump to an unknown label " + s.label);
+                           finish();
+                           return;
+                       }
+                       place_ = place;
+                       sheet_ = library_.book(place->book).sheet(place->sheet);
+                       label_ = target;
+                       next_row_ = 1;
+                   },
+                   [&](novel::Clear const&) {
+                       typewriter_->clear();
+                       name_tag_->setActive(false);
+                       next_mark_->setActive(false);
+                   },
+               },
+        step);
+}
+
+std::string NovelPlayer::speakerNameOf(std::string const& key)
+{
+    if (key.empty())
+        return {};
+    std::optional<std::string> name = speaker_name ? speaker_name(key, language_) : content_.speakerName(key, language_);
+    if (name)
+        return *name;
+    problem("Name Not Found: " + key);
+    return key;
+}
+
+void NovelPlayer::showLine(novel::Text const& text, bool again)
+{
+    speaker_key_ = text.speaker_key;
+    speaker_ = speakerNameOf(text.speaker_key);
+    window_->setActive(true);
+    name_tag_->setActive(!speaker_.empty());
+    name_tag_->require<Label>("Text").setText(speaker_);
+    TextStyle style;
+    style.font_size = prefs_.settings().text_size;
+    style.color = {1, 0.98f, 0.94f, 1};
+    style.line_spacing = 1.2f;
+    typewriter_->setText(engine_, text.text, style);
+    typed_ = 0;
+    complete_for_ = 0;
+    line_row_ = exec_row_;
+    next_mark_->setActive(false);
+    if (!again) {
+        line_was_read_ = prefs_.isRead(label_, line_row_);
+        prefs_.markRead(label_, line_row_);
+        backlog_.push_back({speaker_, plainText(text.text)});
+        while (backlog_.size() > kBacklogLimit)
+            backlog_.pop_front();
+        menu_thumbnail_.reset();
+    }
+    if (again || run_to_end_ || prefs_.settings().text_speed <= 0 || (skip_ && line_was_read_))
+        typewriter_->revealAll();
+    waiting_ = Waiting::Line;
+
+    NovelSaveData snapshot;
+    snapshot.type = NovelSaveType::Auto;
+    snapshot.has_data = true;
+    snapshot.title = plainText(text.text);
+    snapshot.speaker = speaker_;
+    snapshot.unix_seconds = clock_->unixSeconds();
+    snapshot.date = clock_->localNow();
+    snapshot.label = label_;
+    snapshot.row = line_row_;
+    snapshot.visual = stage_->state();
+    saves_.setSnapshot(std::move(snapshot));
+}
+
+void NovelPlayer::redisplayLine()
+{
+    if (!running_ || waiting_ != Waiting::Line || line_row_ >= sheet_.rows.size())
+        return;
+    size_t const keep = exec_row_;
+    exec_row_ = line_row_;
+    auto step = readRow(sheet_.rows[line_row_], content_, language_, [](std::string const&) {});
+    if (auto const* text = std::get_if<novel::Text>(&step))
+        showLine(*text, true);
+    exec_row_ = keep;
+}
+
+std::string const& NovelPlayer::currentText() const
+{
+    return typewriter_->text();
+}
+
+bool NovelPlayer::lineComplete() const
+{
+    return waiting_ == Waiting::Line && typewriter_->complete();
+}
+
+void NovelPlayer::update(double dt)
+{
+    if (!running_)
+        return;
+    if (waiting_ == Waiting::Timer) {
+        timer_ -= dt;
+        if (timer_ > 1e-9)
+            return;
+        waiting_ = Waiting::Nothing;
+        runSteps();
+        return;
+    }
+    if (waiting_ != Waiting::Line || backlogOpen() || save_load_->isOpen())
+        return;
+    if (!typewriter_->complete()) {
+        float const speed = prefs_.settings().text_speed;
+        typed_ += dt * speed;
+        if (speed <= 0)
+            typewriter_->revealAll();
+        else
+            typewriter_->reveal(static_cast<size_t>(typed_));
+        if (!typewriter_->complete())
+            return;
+    }
+    next_mark_->setActive(true);
+    complete_for_ += dt;
+    if (skip_ && !line_was_read_)
+        setSkip(false);
+    double const delay = prefs_.settings().auto_delay
+        + prefs_.settings().auto_per_char * static_cast<double>(typewriter_->length());
+    if (!(run_to_end_ || skip_ || (auto_ && complete_for_ >= delay)))
+        return;
+    waiting_ = Waiting::Nothing;
+    runSteps();
+}
+
+void NovelPlayer::advance()
+{
+    if (!running_ || waiting_ != Waiting::Line)
+        return;
+    if (skip_)
+        setSkip(false);
+    if (!typewriter_->complete()) {
+        typewriter_->revealAll();
+        return;
+    }
+    waiting_ = Waiting::Nothing;
+    runSteps();
+}
+
+void NovelPlayer::setAuto(bool on)
+{
+    auto_ = on;
+    complete_for_ = 0;
+    refreshButtons();
+}
+
+void NovelPlayer::setSkip(bool on)
+{
+    skip_ = on;
+    if (on && waiting_ == Waiting::Line && line_was_read_)
+        typewriter_->revealAll();
+    refreshButtons();
+}
+
+void NovelPlayer::refreshButtons()
+{
+    auto mark = [&](char const* path, bool on) {
+        if (Object* button = root_->find(path))
+            if (auto* image = button->get<Image>())
+                image->color = on ? Color{0.78f, 0.45f, 0.25f, 0.95f} : Color{0.17f, 0.23f, 0.36f, 0.9f};
+    };
+    mark("Game/Window/Buttons/Auto", auto_);
+    mark("Game/Window/Buttons/Skip", skip_);
+}
+
+bool NovelPlayer::backlogOpen() const
+{
+    return backlog_view_->isOpen();
+}
+
+void NovelPlayer::openBacklog()
+{
+    if (on_backlog_open)
+        on_backlog_open();
+    setSkip(false);
+    backlog_view_->open();
+}
+
+void NovelPlayer::closeBacklog()
+{
+    backlog_view_->close();
+}
+
+TexturePtr NovelPlayer::captureThumbnail()
+{
+    // The scene as the reader sees it, without the player's own lists over it.
+    std::vector<Object*> hidden;
+    for (char const* path : {"Backlog", "SaveLoad"})
+        if (Object* view = root_->find(path); view && view->activeSelf()) {
+            view->setActive(false);
+            hidden.push_back(view);
+        }
+    TexturePtr picture = engine_.captureScreen();
+    for (Object* view : hidden)
+        view->setActive(true);
+    return picture ? makeThumbnail(*picture, kNovelThumbnailWidth, kNovelThumbnailHeight) : nullptr;
+}
+
+bool NovelPlayer::writeCurrentState(size_t slot)
+{
+    if (!saves_.snapshot().has_data)
+        return false;
+    NovelSaveData save = saves_.snapshot();
+    save.type = NovelSaveType::Normal;
+    save.thumbnail = menu_thumbnail_ ? menu_thumbnail_ : captureThumbnail();
+    save.unix_seconds = clock_->unixSeconds();
+    save.date = clock_->localNow();
+    return saves_.write(slot, std::move(save));
+}
+
+void NovelPlayer::pressSave()
+{
+    if (!running_)
+        return;
+    menu_thumbnail_ = captureThumbnail();
+    if (on_save)
+        on_save();
+    else
+        openSaveList();
+}
+
+void NovelPlayer::pressMenu()
+{
+    if (on_menu)
+        on_menu();
+}
+
+void NovelPlayer::pressBack()
+{
+    if (on_back)
+        on_back();
+    else
+        endScenario();
+}
+
+void NovelPlayer::openSaveList()
+{
+    save_load_->openIn(NovelSaveLoadScreen::Mode::Save);
+}
+
+void NovelPlayer::openLoadList()
+{
+    save_load_->openIn(NovelSaveLoadScreen::Mode::Load);
+}
+
+void NovelPlayer::handleKey(Key key)
+{
+    switch (key) {
+    case Key::Enter:
+    case Key::Space:
+        if (backlogOpen())
+            closeBacklog();
+        else if (!save_load_->isOpen() && title_->shown())
+            title_->pressStart();
+        else if (!save_load_->isOpen())
+            advance();
+        break;
+    case Key::Escape:
+        if (backlogOpen())
+            closeBacklog();
+        else if (save_load_->isOpen())
+            save_load_->back();
+        else if (running_)
+            pressMenu();
+        break;
+    case Key::Up:
+        if (running_ && !backlogOpen() && !save_load_->isOpen())
+            openBacklog();
+        break;
+    default:
+        break;
+    }
+}
+
+void NovelPlayer::setLanguage(std::string_view name)
+{
+    NovelLanguage const language = novelLanguageFromName(name);
+    if (language == language_)
+        return;
+    language_ = language;
+    // A scenario being read moves to the same row of its sheet in the new language.
+    if (running_) {
+        std::string const other = labelForLanguage(label_, language_);
+        if (auto place = library_.find(other); place && other != label_) {
+            place_ = place;
+            sheet_ = library_.book(place->book).sheet(place->sheet);
+            label_ = other;
+        }
+    }
+    updateText();
+}
+
+void NovelPlayer::updateText()
+{
+    refreshTexts();
+    redisplayLine();
+    if (save_load_->isOpen())
+        save_load_->refresh();
+}
+
+void NovelPlayer::handleCall(std::string_view handler, std::string const& arg)
+{
+    if (handler == "advance")
+        advance();
+    else if (handler == "openBacklog")
+        openBacklog();
+    else if (handler == "closeBacklog")
+        closeBacklog();
+    else if (handler == "toggleAuto")
+        setAuto(!auto_);
+    else if (handler == "toggleSkip")
+        setSkip(!skip_);
+    else if (handler == "save")
+        pressSave();
+    else if (handler == "menu")
+        pressMenu();
+    else if (handler == "back")
+        pressBack();
+    else if (handler == "previousPage") {
+        save_load_->grid().previousPage();
+        save_load_->refresh();
+    } else if (handler == "nextPage") {
+        save_load_->grid().nextPage();
+        save_load_->refresh();
+    } else if (handler == "saveLoadBack")
+        save_load_->back();
+    else if (handler == "pressStart")
+        title_->pressStart();
+    else if (handler == "tapSlot") {
+        if (auto index = parseInteger(arg); index && *index >= 0)
+            save_load_->tapSlot(static_cast<size_t>(*index));
+    }
+}
+
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Texture.h"
+#include "platform/novel/NovelContent.h"
+#include "platform/novel/NovelLibrary.h"
+#include "platform/novel/NovelPrefs.h"
+#include "platform/novel/NovelSaveManager.h"
+#include "platform/novel/NovelScript.h"
+#include "platform/novel/NovelStage.h"
+
+namespace qm {
+
+class Clock;
+class Engine;
+class LayoutLoader;
+class NovelTypewriter;
+class NovelBacklogView;
+class NovelSaveLoadScreen;
+class NovelTitleView;
+
+struct NovelPlayerConfig {
+    std::filesystem::path content_dir;              // textures, layers and speaker tables
+    std::optional<std::filesystem::path> save_dir;  // saves and settings; none: nothing stored
+    Clock const* clock = nullptr;                   // dates of saves; the system clock when null
+    bool show_title = true;                         // start on the title view
+};
+
+// A problem met while playing, with the row it came from.
+struct NovelProblem {
+    std::string book;    // "kashi/kashi_main_001"
+    std::string sheet;
+    size_t row = 0;      // 0-based row of the sheet (row 0 is the header)
+    std::string message;
+
+    // "kashi/kashi_main_001.book, sheet kashi_main_001, row 12: message"
+    std::string toString() const;
+};
+
+struct NovelBacklogEntry {
+    std::string speaker;
+    std::string text;
+};
+
+// The visual-novel player the game drives: it loads every book below the resources'
+// "Novel/Story" at start, plays labels row by row on its own layer (stage, message window with
+// name tag and typewriter text, menu buttons, backlog, save and load list, title view), and keeps
+// the snapshot, autosaves and bookmarks.
+//
+// Its layout ("Novel/Player") is built under `parent`; the player is its only owner and takes it
+// away when destroyed. Everything runs on the main thread, driven by the engine's frames.
+class NovelPlayer {
+public:
+    NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, NovelPlayerConfig config);
+    ~NovelPlayer();
+    NovelPlayer(NovelPlayer const&) = delete;
+    NovelPlayer& operator=(NovelPlayer const&) = delete;
+
+    // What the game registers. Each may be left empty.
+    std::function<void()> on_scenario_start;  // a scenario started playing (hide the loading overlay)
+    std::function<void()> on_backlog_open;    // before the backlog opens (the game's Sample)
+    std::function<void()> on_back;            // the menu's back button; empty: the scenario ends
+    std::function<void()> on_menu;            // the menu button and Escape
+    std::function<void()> on_save;            // the save button; empty: the player's own save list
+    // Speaker names from the game's table; empty: CHARA_LIST of the content folder.
+    std::function<std::optional<std::string>(std::string_view key, NovelLanguage)> speaker_name;
+    // Every row problem, besides its log line.
+    std::function<void(NovelProblem const&)> on_problem;
+
+    // Playing.
+    // Plays `label` from its first row at once. An unknown label is logged as an error and
+    // the scenario ends at once.
+    void jumpToLabel(std::string_view label);
+    // Resumes a save at its row with its stage, the label put into the current language.
+    void openSave(NovelSaveData const& save);
+    std::string saveLabel(NovelSaveData const& save) const { return labelForLanguage(save.label, language_); }
+    void endScenario();
+    bool isScenarioEnded() const { return !running_; }
+    std::string const& label() const { return label_; }
+    // The row of the line shown (or of the next row to run when none is shown).
+    size_t row() const { return line_row_; }
+
+    // Language and texts.
+    void setLanguage(std::string_view name);
+    NovelLanguage language() const { return language_; }
+    // Texts already shown switch to the current language (the "UpdateText" request).
+    void updateText();
+
+    // Saves.
+    NovelSaveManager& saves() { return saves_; }
+    void saveAutoMain() { saves_.saveAutoMain(); }
+    void saveAutoSub() { saves_.saveAutoSub(); }
+    void deleteAllSaves() { saves_.deleteAll(); }
+    // The game's Sample: the saves are read again from their files.
+    void reloadSaves() { saves_.loadAll(); }
+    // The current position and stage into a slot, with a thumbnail of the scene as it was when
+    // the save button was pressed (or now). False when nothing is playing or the file failed.
+    bool writeCurrentState(size_t slot);
+    // Starts the saved game's resume unless the game takes it: the list hands it here.
+    std::function<void(NovelSaveData const&)> on_open_save;
+    bool isLoading() const { return false; }
+
+    // Reader controls (buttons, keys, taps).
+    void advance();
+    void setAuto(bool on);
+    void setSkip(bool on);
+    bool autoMode() const { return auto_; }
+    bool skipMode() const { return skip_; }
+    void openBacklog();
+    void closeBacklog();
+    bool backlogOpen() const;
+    void pressSave();
+    void pressMenu();
+    void pressBack();
+    // The keyboard: Enter and Space advance (or close the backlog), Escape closes what is
+    // open or presses the menu, Up opens the backlog.
+    void handleKey(Key key);
+    // Views.
+    void openSaveList();
+    void openLoadList();
+    NovelSaveLoadScreen& saveLoadScreen() { return *save_load_; }
+    NovelTitleView& title() { return *title_; }
+
+    NovelSettings const& settings() const { return prefs_.settings(); }
+    void setSettings(NovelSettings settings) { prefs_.setSettings(settings); }
+
+    // Checking every scene without a reader: each line completes at once and moves on, waits
+    // and fades take no time.
+    void setRunToEnd(bool on) { run_to_end_ = on; }
+
+    // What is shown.
+    std::string const& currentText() const;
+    std::string const& currentSpeaker() const { return speaker_; }
+    bool lineComplete() const;
+    std::deque<NovelBacklogEntry> const& backlog() const { return backlog_; }
+    NovelStage& stage() { return *stage_; }
+    NovelLibrary const& library() const { return library_; }
+    NovelContent const& content() const { return content_; }
+    Object& root() const { return *root_; }
+    Engine& engine() const { return engine_; }
+    LayoutLoader& layouts() const { return layouts_; }
+
+    // One frame (called by the layout's NovelInput).
+    void update(double dt);
+    void handleCall(std::string_view handler, std::string const& arg);
+
+    static constexpr size_t kBacklogLimit = 100;
+
+private:
+    void start(NovelLibrary::Place place, std::string label);
+    void runSteps();
+    void execute(novel::Step const& step);
+    void showLine(novel::Text const& text, bool again = false);
+    void redisplayLine();
+    size_t resumeRow(NovelSaveData const& save) const;
+    std::string speakerNameOf(std::string const& key);
+    void refreshTexts();
+    void finish();
+    void problem(std::string const& message) const;
+    float fadeTime(float seconds) const { return run_to_end_ || skip_ ? 0.f : seconds; }
+    void refreshButtons();
+    TexturePtr captureThumbnail();
+
+    Engine& engine_;
+    LayoutLoader& layouts_;
+    NovelPlayerConfig config_;
+    Clock const* clock_;
+    std::unique_ptr<Clock> own_clock_;
+    NovelContent content_;
+    NovelLibrary library_;
+    NovelPrefs prefs_;
+    NovelSaveManager saves_;
+    ObjectPtr root_;
+    ObjectRef game_;
+    ObjectRef window_;
+    ObjectRef name_tag_;
+    ObjectRef next_mark_;
+    std::unique_ptr<NovelStage> stage_;
+    std::unique_ptr<NovelTypewriter> typewriter_;
+    std::unique_ptr<NovelBacklogView> backlog_view_;
+    std::unique_ptr<NovelSaveLoadScreen> save_load_;
+    std::unique_ptr<NovelTitleView> title_;
+
+    NovelLanguage language_ = NovelLanguage::Japanese;
+    bool running_ = false;
+    std::string label_;
+    std::optional<NovelLibrary::Place> place_;
+    BookSheet sheet_;
+    size_t next_row_ = 0;
+    size_t line_row_ = 0;
+    size_t exec_row_ = 0;
+    bool line_was_read_ = false;
+    enum class Waiting { Nothing, Line, Timer };
+    Waiting waiting_ = Waiting::Nothing;
+    double timer_ = 0;
+    double typed_ = 0;
+    double complete_for_ = 0;
+    bool auto_ = false;
+    bool skip_ = false;
+    bool run_to_end_ = false;
+    std::string speaker_key_;
+    std::string speaker_;
+    std::deque<NovelBacklogEntry> backlog_;
+    TexturePtr menu_thumbnail_;
+};
+
+}

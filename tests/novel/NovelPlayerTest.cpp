@@ -1,0 +1,187 @@
+#include "NovelFixture.h"
+
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/novel/NovelScreens.h"
+
+namespace qm::testing {
+namespace {
+
+BookRow text(std::string speaker, std::string line)
+{
+    return {"", std::move(speaker), "", "", "", "", "", std::move(line)};
+}
+
+BookRow header()
+{
+    return {"Command", "Arg1", "Arg2", "Arg3", "Arg4", "Arg5", "Arg6", "Text"};
+}
+
+using NovelPlayerTest = NovelFixture;
+
+TEST_F(NovelPlayerTest, PlaysTheFirstChapterToItsEndWithPicturesAndNames)
+{
+    EXPECT_GE(player->library().labelCount(), 100u);
+    int starts = 0;
+    player->on_scenario_start = [&] { ++starts; };
+    player->jumpToLabel("kashi_main_001");
+    EXPECT_FALSE(player->isScenarioEnded());
+    EXPECT_EQ(starts, 1);
+    ASSERT_TRUE(advanceTo("「よし、焼き上がり。今朝のマドレーヌは上出来だ」"));
+    EXPECT_EQ(player->currentSpeaker(), "柚月");
+    auto const& state = player->stage().state();
+    ASSERT_EQ(state.backgrounds.size(), 1u);
+    EXPECT_EQ(state.backgrounds[0].label, "bg_kashi_shop");
+    ASSERT_EQ(state.sprites.size(), 1u);
+    Object* sprite = player->stage().layerObject("Chara")->child("yuzuki");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->need<Image>().hasPicture());
+    EXPECT_TRUE(harness->isActive("NovelPlayer/Game/Window/NameTag"));
+    EXPECT_EQ(harness->labelText("NovelPlayer/Game/Window/NameTag/Text"), "柚月");
+
+    player->setRunToEnd(true);
+    playToEnd();
+    EXPECT_TRUE(player->isScenarioEnded());
+    EXPECT_FALSE(harness->isActive("NovelPlayer/Game"));
+    EXPECT_EQ(player->backlog().size(), 20u) << "every line of the chapter";
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(NovelPlayerTest, ALineTypesOutATapCompletesItTheNextAdvances)
+{
+    player->setSettings({20, 1, 0, 30});
+    player->jumpToLabel("kashi_main_001");
+    harness->step(40);  // past the background fade
+    std::string const first = player->currentText();
+    ASSERT_FALSE(first.empty());
+    harness->step(3);
+    EXPECT_FALSE(player->lineComplete());
+    harness->tap("NovelPlayer/Game/Advance");
+    EXPECT_TRUE(player->lineComplete());
+    EXPECT_EQ(player->currentText(), first);
+    harness->tap("NovelPlayer/Game/Advance");
+    EXPECT_NE(player->currentText(), first);
+
+    // Auto-forward moves on by itself after the line and its delay.
+    player->setSettings({0, 0.5f, 0, 30});
+    player->setAuto(true);
+    std::string const shown = player->currentText();
+    harness->advance(4);
+    EXPECT_NE(player->currentText(), shown);
+}
+
+TEST_F(NovelPlayerTest, EndingMidwayAndUnknownLabels)
+{
+    player->jumpToLabel("kashi_main_001");
+    harness->step(10);
+    player->endScenario();
+    EXPECT_TRUE(player->isScenarioEnded());
+    harness->step();
+    EXPECT_FALSE(harness->isActive("NovelPlayer/Game"));
+
+    errors.clear();
+    player->jumpToLabel("kashi_main_999");
+    EXPECT_TRUE(player->isScenarioEnded());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unknown scenario label: kashi_main_999");
+}
+
+TEST_F(NovelPlayerTest, JumpsAndSpriteRemoval)
+{
+    useBook({{"first", {header(), text("", "one"), {"Jump", "second"}, text("", "never")}},
+        {"second", {header(), text("", "two"), {"Jump", "nowhere"}, text("", "never")}},
+        {"second_en", {header(), text("", "two in English")}}});
+    player->jumpToLabel("first");
+    EXPECT_EQ(player->currentText(), "one");
+    player->advance();
+    player->advance();
+    EXPECT_EQ(player->currentText(), "two");
+    EXPECT_EQ(player->label(), "second");
+    player->advance();
+    player->advance();
+    EXPECT_TRUE(player->isScenarioEnded());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "test/test_book.book, sheet second, row 2: Jump to an unknown label nowhere");
+}
+
+TEST_F(NovelPlayerTest, MissingTexturesAndLayersAreReportedWithTheirRow)
+{
+    useBook({{"scene", {header(), {"Background", "bg_kashi_shop"}, {"Sprite", "ghost", "ghost_face"},
+                           {"Sprite", "yuzuki", "yuzuki_normal", "Ceiling"}, {"Dance"}, text("", "after")}}});
+    player->jumpToLabel("scene");
+    EXPECT_EQ(player->currentText(), "after") << "bad rows are skipped, play goes on";
+    std::vector<std::string> const expected = {
+        "test/test_book.book, sheet scene, row 1: picture Novel/Texture/BG/kashi_shop not found",
+        "test/test_book.book, sheet scene, row 2: ghost_face is not contained in file setting",
+        "test/test_book.book, sheet scene, row 3: Ceiling is not contained in layer setting",
+        "test/test_book.book, sheet scene, row 3: picture Novel/Texture/Chara/yuzuki_normal not found",
+        "test/test_book.book, sheet scene, row 4: unknown command 'Dance' (Background, Sprite, RemoveSprite, FadeOut, "
+        "FadeIn, Wait, Jump); the row is skipped",
+    };
+    EXPECT_EQ(problems, expected);
+    ASSERT_EQ(player->stage().state().sprites.size(), 1u);
+    EXPECT_EQ(player->stage().state().sprites[0].layer, "Chara") << "a bad layer draws on the default one";
+}
+
+TEST_F(NovelPlayerTest, LanguageSwitchMovesToTheSameRowInTheOtherBook)
+{
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("「よし、焼き上がり。今朝のマドレーヌは上出来だ」"));
+    size_t const row = player->row();
+    player->setLanguage("English");
+    EXPECT_EQ(player->label(), "kashi_main_001_en");
+    EXPECT_EQ(player->row(), row);
+    EXPECT_EQ(player->currentText(), "\"There. This morning's madeleines came out just right.\"");
+    EXPECT_EQ(player->currentSpeaker(), "Yuzuki");
+    EXPECT_EQ(harness->labelText("NovelPlayer/Game/Window/Buttons/Log/Text"), "Log");
+    player->setLanguage("Japanese");
+    EXPECT_EQ(player->label(), "kashi_main_001");
+    EXPECT_EQ(harness->labelText("NovelPlayer/Game/Window/Buttons/Log/Text"), "ログ");
+}
+
+TEST_F(NovelPlayerTest, BacklogCallsTheGameFirstAndListsTheLines)
+{
+    std::vector<std::string> calls;
+    player->on_backlog_open = [&] { calls.push_back(player->backlogOpen() ? "open" : "before"); };
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("作家の街と呼ばれるこの街で、白峰柚月は小さな菓子店を営んでいる。"));
+    harness->tap("NovelPlayer/Game/Window/Buttons/Log");
+    EXPECT_EQ(calls, std::vector<std::string>{"before"});
+    EXPECT_TRUE(player->backlogOpen());
+    Object& content = harness->require("NovelPlayer/Backlog/List/Viewport/Content");
+    ASSERT_EQ(content.childCount(), 3u);
+    EXPECT_EQ(harness->labelText("NovelPlayer/Backlog/List/Viewport/Content/Line/Name"), "柚月");
+    player->handleKey(Key::Escape);
+    EXPECT_FALSE(player->backlogOpen());
+    EXPECT_EQ(content.childCount(), 3u) << "taken out at the end of the frame";
+    harness->step();
+    EXPECT_EQ(content.childCount(), 0u);
+}
+
+TEST_F(NovelPlayerTest, SkipRunsThroughReadLinesAndStopsAtUnreadOnes)
+{
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("店の扉のベルが鳴った。"));
+    player->endScenario();
+    player->jumpToLabel("kashi_main_001");
+    player->setSkip(true);
+    harness->step(120);
+    EXPECT_FALSE(player->skipMode());
+    EXPECT_EQ(player->currentText(), "「朝霧先生！　原稿はどこですか！」") << "the first unread line";
+}
+
+TEST_F(NovelPlayerTest, TitleViewStartButton)
+{
+    player->title().show();
+    harness->step();
+    EXPECT_TRUE(harness->isActive("NovelPlayer/Title"));
+    int started = 0;
+    player->title().on_start = [&] { ++started; };
+    harness->tap("NovelPlayer/Title/Start");
+    EXPECT_FALSE(harness->isActive("NovelPlayer/Title"));
+    EXPECT_TRUE(player->title().started());
+    EXPECT_EQ(started, 1);
+}
+
+}
+}

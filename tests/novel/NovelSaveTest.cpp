@@ -1,0 +1,159 @@
+#include "NovelFixture.h"
+
+#include "platform/novel/NovelSave.h"
+#include "platform/novel/NovelSaveManager.h"
+#include "platform/novel/NovelScreens.h"
+#include "platform/services/AtomicFile.h"
+
+namespace qm::testing {
+namespace {
+
+using NovelSaveTest = NovelFixture;
+
+TEST_F(NovelSaveTest, ABookmarkReopensTheSameLineAndStageAlsoAfterARestart)
+{
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"));
+    harness->step(30);
+    NovelVisualState const visual = player->stage().state();
+    ASSERT_EQ(visual.sprites.size(), 2u);
+    size_t const slot = NovelSaveManager::kFirstBookmarkSlot + 1;
+    harness->tap("NovelPlayer/Game/Window/Buttons/Save");
+    ASSERT_TRUE(player->saveLoadScreen().isOpen());
+    harness->tap("NovelPlayer/SaveLoad/Grid/Cell3/Slot");
+    NovelSaveData const& saved = player->saves().slot(slot);
+    ASSERT_TRUE(saved.has_data);
+    EXPECT_EQ(saved.title, "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
+    EXPECT_EQ(saved.speaker, "柚月");
+    EXPECT_EQ(saved.dateText(), "2026/12/23 9:05:07");
+    ASSERT_NE(saved.thumbnail, nullptr);
+    EXPECT_EQ(saved.thumbnail->width(), 144);
+    harness->tap("NovelPlayer/SaveLoad/Back");
+
+    ASSERT_TRUE(advanceTo("「朝霧先生！　原稿はどこですか！」"));
+    EXPECT_NE(player->stage().state(), visual);
+    player->openSave(player->saves().slot(slot));
+    EXPECT_EQ(player->currentText(), saved.title);
+    EXPECT_EQ(player->stage().state(), visual);
+
+    makePlayer();
+    NovelSaveData const& reread = player->saves().slot(slot);
+    ASSERT_TRUE(reread.has_data);
+    ASSERT_NE(reread.thumbnail, nullptr);
+    player->openLoadList();
+    harness->step();
+    harness->tap("NovelPlayer/SaveLoad/Grid/Cell3/Slot");
+    EXPECT_EQ(player->currentText(), "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
+    EXPECT_EQ(player->stage().state(), visual);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NovelSaveTest, AutosavesCopyTheSnapshotOnlyWhenItHoldsData)
+{
+    player->saveAutoMain();
+    EXPECT_FALSE(player->saves().slot(NovelSaveManager::kAutoMainSlot).has_data);
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+    player->saveAutoMain();
+    ASSERT_TRUE(advanceTo("作家の街と呼ばれるこの街で、白峰柚月は小さな菓子店を営んでいる。"));
+    player->saveAutoSub();
+    auto const& main = player->saves().slot(NovelSaveManager::kAutoMainSlot);
+    auto const& sub = player->saves().slot(NovelSaveManager::kAutoSubSlot);
+    EXPECT_EQ(main.title, "クイルミアの朝は、インクとバターの匂いで始まる。");
+    EXPECT_EQ(main.type, NovelSaveType::Auto);
+    EXPECT_EQ(sub.title, "作家の街と呼ばれるこの街で、白峰柚月は小さな菓子店を営んでいる。");
+    EXPECT_EQ(sub.row, main.row + 1);
+
+    player->deleteAllSaves();
+    for (size_t i = 0; i < NovelSaveManager::kSlotCount; ++i)
+        EXPECT_FALSE(player->saves().slot(i).has_data) << i;
+    player->saveAutoMain();
+    EXPECT_FALSE(player->saves().slot(NovelSaveManager::kAutoMainSlot).has_data);
+    makePlayer();
+    EXPECT_FALSE(player->saves().slot(NovelSaveManager::kAutoMainSlot).has_data);
+}
+
+TEST_F(NovelSaveTest, AnEnglishSaveResumesInJapaneseAfterASwitch)
+{
+    player->setLanguage("English");
+    player->jumpToLabel("kashi_main_001_en");
+    ASSERT_TRUE(advanceTo("Mornings in Quillmere begin with the smell of ink and butter."));
+    player->saveAutoMain();
+    NovelSaveData const save = player->saves().slot(NovelSaveManager::kAutoMainSlot);
+    EXPECT_EQ(save.label, "kashi_main_001_en");
+    player->endScenario();
+    player->setLanguage("Japanese");
+    EXPECT_EQ(player->saveLabel(save), "kashi_main_001");
+    player->openSave(save);
+    EXPECT_EQ(player->label(), "kashi_main_001");
+    EXPECT_EQ(player->currentText(), "クイルミアの朝は、インクとバターの匂いで始まる。");
+}
+
+TEST_F(NovelSaveTest, DamagedNewerAndMovedSavesNeverBreakTheList)
+{
+    std::filesystem::create_directories(folder / "novel");
+    std::string error;
+    NovelSaveData newer;
+    newer.label = "kashi_main_001";
+    std::string text = encodeNovelSave(newer, "");
+    text.replace(text.find("\"format\": 1"), 11, "\"format\": 9");
+    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_2.json", text, error));
+    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_3.json", "{\"format\": 1, \"label\": ", error));
+    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_4.json", "[1,2]", error));
+    errors.clear();
+    makePlayer();
+    EXPECT_FALSE(player->saves().slot(2).has_data);
+    EXPECT_FALSE(player->saves().slot(3).has_data);
+    EXPECT_FALSE(player->saves().slot(4).has_data);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("written by a newer version"), std::string::npos) << errors[0];
+    player->openLoadList();
+    harness->step();
+    EXPECT_TRUE(player->saveLoadScreen().isOpen());
+
+    // A save whose book gained rows since resumes at its line, not at the old row number.
+    NovelSaveData moved;
+    moved.has_data = true;
+    moved.label = "kashi_main_001";
+    moved.row = 2;
+    moved.title = "店の扉のベルが鳴った。";
+    player->openSave(moved);
+    EXPECT_EQ(player->currentText(), "店の扉のベルが鳴った。");
+}
+
+TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
+{
+    NovelSaveData save;
+    save.has_data = true;
+    save.type = NovelSaveType::Quick;
+    save.title = "「よし」";
+    save.label = "kashi_main_001_en";
+    save.row = 12;
+    save.unix_seconds = 1798000000;
+    save.date = {2026, 12, 23, 9, 5, 7, 3};
+    save.visual.backgrounds = {{"BG", "BG", "bg_kashi_shop", {0, 0}}};
+    save.visual.sprites = {{"Chara", "yuzuki", "yuzuki_smile", {-180, 0}}, {"Chara_Front", "chitose", "chitose_normal", {0, 0}}};
+    save.visual.faded_out = true;
+    std::string thumbnail;
+    auto back = decodeNovelSave(encodeNovelSave(save, "save_2.png"), nullptr, &thumbnail);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->title, save.title);
+    EXPECT_EQ(back->type, NovelSaveType::Quick);
+    EXPECT_EQ(back->row, 12u);
+    EXPECT_EQ(back->date, save.date);
+    EXPECT_EQ(back->visual, save.visual);
+    EXPECT_EQ(thumbnail, "save_2.png");
+
+    auto minimal = decodeNovelSave(R"({"format": 1, "label": "kashi_main_001", "row": 3})");
+    ASSERT_TRUE(minimal);
+    EXPECT_TRUE(minimal->visual.sprites.empty());
+    EXPECT_EQ(minimal->type, NovelSaveType::Normal);
+
+    std::string error;
+    for (char const* bad : {"", "null", R"({"format": 0, "label": "a", "row": 1})", R"({"format": 1, "row": 1})",
+             R"({"format": 1, "label": "a", "row": -1})", R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": 3}})"})
+        EXPECT_FALSE(decodeNovelSave(bad, &error)) << bad;
+}
+
+}
+}
