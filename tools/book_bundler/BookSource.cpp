@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Kind = BookReferences::Kind;
+
 constexpr int text_cell = 7;
 constexpr int english_cell = 8;
 
@@ -47,12 +49,12 @@ bool isOffset(const std::string& text)
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-std::optional<GraphicKind> kindOf(const std::string& text)
+std::optional<Kind> kindOf(const std::string& text)
 {
     if (text == "Background")
-        return GraphicKind::Background;
+        return Kind::Background;
     if (text == "Sprite")
-        return GraphicKind::Sprite;
+        return Kind::Sprite;
     return std::nullopt;
 }
 
@@ -163,22 +165,22 @@ private:
             report("the English line has no Japanese original in Text (the reader would skip it)");
     }
 
-    void checkTexture(const std::string& label, GraphicKind kind)
+    void checkTexture(const std::string& label, Kind kind)
     {
         auto found = references_.textures.find(label);
         if (found == references_.textures.end())
             report("texture label '" + label + "' is not in the texture settings");
         else if (found->second != kind)
-            report("texture label '" + label + "' is not a " + (kind == GraphicKind::Background ? "background" : "sprite"));
+            report("texture label '" + label + "' is not a " + (kind == Kind::Background ? "background" : "sprite"));
     }
 
-    void checkLayer(const std::string& layer, GraphicKind kind)
+    void checkLayer(const std::string& layer, Kind kind)
     {
         if (layer.empty())
             return;
         auto found = references_.layers.find(layer);
         if (found == references_.layers.end() || found->second != kind)
-            report("layer '" + layer + "' is not a " + (kind == GraphicKind::Background ? "background" : "sprite")
+            report("layer '" + layer + "' is not a " + (kind == Kind::Background ? "background" : "sprite")
                 + " layer of the layer settings");
     }
 
@@ -188,8 +190,8 @@ private:
         if (label.empty())
             report("Background needs a texture label in Arg1");
         else
-            checkTexture(label, GraphicKind::Background);
-        checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", GraphicKind::Background);
+            checkTexture(label, Kind::Background);
+        checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", Kind::Background);
     }
 
     void checkSprite(const std::vector<std::string>& cells)
@@ -200,8 +202,8 @@ private:
             report("Sprite needs a sprite name in Arg1");
             return;
         }
-        checkTexture(label.empty() ? name : label, GraphicKind::Sprite);
-        checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", GraphicKind::Sprite);
+        checkTexture(label.empty() ? name : label, Kind::Sprite);
+        checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", Kind::Sprite);
         for (std::size_t i : {4u, 5u})
             if (cells.size() > i && !trimmed(cells[i]).empty() && !isOffset(trimmed(cells[i])))
                 report("Arg" + std::to_string(i) + " is an offset in canvas units, not '" + cells[i] + "'");
@@ -238,7 +240,7 @@ BookReferences readBookReferences(const fs::path& chara_list, const fs::path& te
             problems.push_back({textures, row.line, "texture label '" + row.fields[0] + "' is listed twice"});
     }
 
-    std::map<GraphicKind, int> defaults;
+    std::map<Kind, int> defaults;
     for (const auto& row : readTable(layers, {"Name", "Kind", "Order", "Default"}, problems)) {
         auto kind = kindOf(row.fields[1]);
         int order = 0;
@@ -254,7 +256,7 @@ BookReferences readBookReferences(const fs::path& chara_list, const fs::path& te
         else if (row.fields[3] == "1")
             ++defaults[*kind];
     }
-    if (defaults[GraphicKind::Background] != 1 || defaults[GraphicKind::Sprite] != 1)
+    if (defaults[Kind::Background] != 1 || defaults[Kind::Sprite] != 1)
         problems.push_back({layers, 0, "exactly one background layer and one sprite layer must be the default"});
     return references;
 }

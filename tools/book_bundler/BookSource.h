@@ -11,14 +11,14 @@
 
 namespace qm {
 
-enum class GraphicKind { Background, Sprite };
-
 // What a scenario row may refer to: speaker keys of the name table, texture labels and layers of
 // the novel player's settings.
 struct BookReferences {
+    enum class Kind { Background, Sprite };
+
     std::set<std::string> speakers;
-    std::map<std::string, GraphicKind> textures;
-    std::map<std::string, GraphicKind> layers;
+    std::map<std::string, Kind> textures;
+    std::map<std::string, Kind> layers;
 };
 
 // A problem in an authored file, with the 1-based line of the record (0: the file itself).
