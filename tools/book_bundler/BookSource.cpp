@@ -139,12 +139,19 @@ public:
         bool fade = command == "FadeIn" || command == "FadeOut";
         if (!fade && (!text.empty() || !english.empty()))
             report("a " + command + " row must leave Text and English empty (the text reader would show them)");
+        std::string arg1 = trimmed(cell(1));
         if (command == "Background")
             checkBackground(cells);
         else if (command == "Sprite")
             checkSprite(cells);
-        else if (!fade)
-            report("unknown command '" + command + "' (Background, Sprite, FadeOut, FadeIn)");
+        else if (command == "RemoveSprite" && arg1.empty())
+            report("RemoveSprite needs a sprite name in Arg1");
+        else if (command == "Wait" && !isSeconds(arg1))
+            report("Wait needs a time in seconds in Arg1, not '" + cell(1) + "'");
+        else if (command == "Jump" && arg1.empty())
+            report("Jump needs a scenario label in Arg1");
+        else if (!fade && command != "RemoveSprite" && command != "Wait" && command != "Jump")
+            report("unknown command '" + command + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump)");
         if (!trimmed(cell(6)).empty() && !isSeconds(trimmed(cell(6))))
             report("Arg6 is the fade time in seconds, not '" + cell(6) + "'");
     }
@@ -192,6 +199,14 @@ private:
         else
             checkTexture(label, Kind::Background);
         checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", Kind::Background);
+        checkOffsets(cells);
+    }
+
+    void checkOffsets(const std::vector<std::string>& cells)
+    {
+        for (std::size_t i : {4u, 5u})
+            if (cells.size() > i && !trimmed(cells[i]).empty() && !isOffset(trimmed(cells[i])))
+                report("Arg" + std::to_string(i) + " is an offset in canvas units, not '" + cells[i] + "'");
     }
 
     void checkSprite(const std::vector<std::string>& cells)
@@ -204,9 +219,7 @@ private:
         }
         checkTexture(label.empty() ? name : label, Kind::Sprite);
         checkLayer(cells.size() > 3 ? trimmed(cells[3]) : "", Kind::Sprite);
-        for (std::size_t i : {4u, 5u})
-            if (cells.size() > i && !trimmed(cells[i]).empty() && !isOffset(trimmed(cells[i])))
-                report("Arg" + std::to_string(i) + " is an offset in canvas units, not '" + cells[i] + "'");
+        checkOffsets(cells);
     }
 
     const fs::path& file_;
