@@ -114,7 +114,8 @@ protected:
     {
         std::vector<std::string> argv{kBinary, "--assets", QM_SOURCE_DIR "/assets", "--resources",
                                       QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string(),
-                                      "--settings", (dir / "empty.conf").string()};
+                                      "--settings", (dir / "empty.conf").string(), "--scene",
+                                      "layouts/test/showcase.scene"};
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
     }
