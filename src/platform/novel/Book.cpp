@@ -1,9 +1,10 @@
 #include "platform/novel/Book.h"
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include <zlib.h>
 
 namespace qm {
 
@@ -12,28 +13,11 @@ namespace {
 constexpr std::string_view magic = "QMBK";
 constexpr std::size_t entry_size = 20;
 
-constexpr std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table {};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr auto crc_table = makeCrcTable();
-
 }
 
 uint32_t Book::checksum(std::string_view bytes)
 {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes)
-        c = crc_table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(crc32_z(0, reinterpret_cast<Bytef const*>(bytes.data()), bytes.size()));
 }
 
 namespace {
