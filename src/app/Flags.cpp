@@ -100,6 +100,8 @@ std::vector<Flag> const& flags()
                              return std::nullopt;
                          }});
         }
+        t.push_back({"--play", "LABEL", "play one scenario label; with --headless, to its end, listing every problem",
+                     text(&Options::play)});
         t.push_back({"--help", "", "show this help", toggle(&Options::help)});
         return t;
     }();

@@ -28,6 +28,7 @@ struct Options {
     int window_height = 0;
     SettingsLayer settings;        // the flags' layer of the installation settings
     bool help = false;
+    std::string play;              // a scenario label to play alone
 };
 
 struct FlagError {

@@ -15,6 +15,7 @@
 #include "app/Flags.h"
 #include "app/HarnessHost.h"
 #include "app/InstallSettings.h"
+#include "app/NovelDemo.h"
 #include "app/Script.h"
 #include "app/TestScene.h"
 #include "platform/base/Log.h"
@@ -275,6 +276,9 @@ int run(Options const& options)
 
     std::filesystem::path const scene_file =
         assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
+    if (!options.play.empty())
+        return runNovelDemo({options.play, options.headless, resources, assets, data->root(), settings.font,
+                             options.window_width, options.window_height, settings.renderer == "software"});
     RunPlan const plan{options, script, resources, assets, scene_file, settings};
     return options.headless ? runHeadless(plan) : runWindow(plan);
 }
