@@ -1,7 +1,9 @@
 #include "core/GameScene.h"
 
+#include "content/LocalizationBehaviours.h"
 #include "core/GameController.h"
 #include "core/SceneId.h"
+#include "core/TopMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
 
@@ -13,6 +15,8 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
 {
     registry.add(std::string(GameController::kTypeName),
         [&environment] { return std::make_unique<GameController>(environment); });
+    registerLocalizationBehaviours(registry);
+    registerMenuBehaviours(registry);
     std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
     panels.push_back(SCENE_ID::U20);
     for (SCENE_ID id : panels) {

@@ -187,8 +187,10 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
         SCENE_ID const from = switches ? c.hide : S::U2_2;
         showOnly(from);
         harness.require("TopMenu").setActive(!c.header);
+        harness.engine().resources().unloadUnused();
         harness.engine().resources().texture("Nothing/Here");  // a cached miss that only an unload drops
         harness.step();
+        size_t const cached = harness.engine().resources().cachedCount();  // the miss and the pictures in use
         calls.clear();
         game->save_data->point_free = c.mode;
 
@@ -216,7 +218,7 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
             EXPECT_EQ(harness.isActive("TopMenu"), !c.header);
             EXPECT_EQ(game->getNowSceneID(), from);
         }
-        EXPECT_EQ(harness.engine().resources().cachedCount(), c.unload ? 0u : 1u);
+        EXPECT_EQ(harness.engine().resources().cachedCount(), c.unload ? cached - 1 : cached);
         harness.step(14);
         ASSERT_EQ(layer.childCount(), 1u);
         EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0);

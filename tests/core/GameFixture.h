@@ -45,7 +45,7 @@ protected:
     MemoryProtectedStore secrets;
     GameEnvironment environment{preferences, secrets,
         SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}, {}, {}, {}, {}};
-    Harness harness{{QM_SOURCE_DIR "/assets", QM_SOURCE_DIR "/assets/layouts", nullptr}};
+    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> calls;
     std::vector<std::string> errors;
     GameController* game = nullptr;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// What the controller and the common menu ask of the home screen: its preparation at start-up
+// and the bookmark pop-up.
+class HomeScene {
+public:
+    virtual ~HomeScene() = default;
+    virtual void firstStart() = 0;
+    virtual void openSiori(bool fromReading) = 0;
+};
+
+// The bookmark pop-up copied by the home screen: "U9" opened from the common menu, "U2" from
+// inside a story.
+class SioriPopUpView {
+public:
+    virtual ~SioriPopUpView() = default;
+    virtual void init(std::string const& str, bool fromReading) = 0;
+};
+
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "content/LocalizeString.h"
+#include "core/GameController.h"
+#include "core/GameScene.h"
+#include "core/TopMenu.h"
+#include "platform/base/Log.h"
+#include "platform/engine/OpacityGroup.h"
+#include "platform/headless/Harness.h"
+#include "platform/services/MemoryPreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm::testing {
+
+// The real game scene from assets/scene.json with its real header and common menu on the
+// headless harness. Screens a test needs to watch are registered in registerScreens; the
+// controller has started once the fixture is set up, with U1 as the current screen.
+class MenuFixture : public ::testing::Test {
+protected:
+    MemoryPreferenceStore preferences;
+    MemoryProtectedStore secrets;
+    GameEnvironment environment{preferences, secrets,
+        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
+    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
+    std::vector<std::string> errors;
+    GameController* game = nullptr;
+
+    void SetUp() override
+    {
+        log::setStderrEnabled(false);
+        sink_ = log::addSink([this](log::Level level, std::string_view line) {
+            if (level == log::Level::Error)
+                errors.emplace_back(line);
+        });
+        registerCoreBehaviours(harness.behaviours(), environment);
+        registerScreens(harness.behaviours());
+        auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
+        for (auto const& problem : problems)
+            ADD_FAILURE() << problem;
+        harness.step();
+        game = GameController::Instance;
+        ASSERT_NE(game, nullptr);
+        setGengoSource([this] { return game && game->save_data ? game->save_data->gengo : 0; });
+    }
+    void TearDown() override
+    {
+        setGengoSource({});
+        log::removeSink(sink_);
+        log::setStderrEnabled(true);
+    }
+    virtual void registerScreens(BehaviourRegistry&) {}
+
+    TopMenu& header() { return harness.require("TopMenu").need<TopMenu>(); }
+    Object& panel(SCENE_ID id) { return harness.require(sceneIdName(id)); }
+    bool shown(SCENE_ID id) { return panel(id).activeSelf(); }
+    float alpha(std::string_view path) { return harness.require(path).need<OpacityGroup>().alpha; }
+    // Makes `id` the visible, current screen as a finished transition leaves it.
+    void showOnly(SCENE_ID id)
+    {
+        for (SCENE_ID other : kRegisteredScenes)
+            panel(other).setActive(other == id);
+        game->GetScene(id).SetOpacity(1);
+        game->now_scene_id = id;
+        game->next_scene_id = id;
+    }
+    void seconds(double s) { harness.advance(s); }
+
+private:
+    int sink_ = 0;
+};
+
+}
