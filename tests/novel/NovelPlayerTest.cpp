@@ -185,3 +185,23 @@ TEST_F(NovelPlayerTest, TitleViewStartButton)
 
 }
 }
+
+namespace qm::testing {
+namespace {
+
+// Every scene of the bundled books plays to its end without a problem: what `--play LABEL
+// --headless` checks one label at a time.
+TEST_F(NovelPlayerTest, EveryBundledLabelPlaysThroughCleanly)
+{
+    player->setRunToEnd(true);
+    for (auto const& label : player->library().labels()) {
+        player->setLanguage(label.ends_with("_en") ? "English" : "Japanese");
+        player->jumpToLabel(label);
+        playToEnd(5000);
+        EXPECT_TRUE(player->isScenarioEnded()) << label;
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
+}
+
+}
+}

@@ -86,10 +86,16 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
         title_->show();
     refreshTexts();
     refreshButtons();
+    // Lines read are kept across runs; a pause may be the last the program sees.
+    pause_listener_ = engine_.onPause([this](bool paused) {
+        if (paused)
+            prefs_.flush();
+    });
 }
 
 NovelPlayer::~NovelPlayer()
 {
+    engine_.removePauseListener(pause_listener_);
     prefs_.flush();
     if (auto* input = root_->get<NovelInput>())
         input->player = nullptr;

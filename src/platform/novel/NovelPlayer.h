@@ -213,6 +213,7 @@ private:
     std::string speaker_;
     std::deque<NovelBacklogEntry> backlog_;
     TexturePtr menu_thumbnail_;
+    uint64_t pause_listener_ = 0;
 };
 
 }

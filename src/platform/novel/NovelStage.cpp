@@ -60,7 +60,7 @@ Object* NovelStage::show(NovelGraphic const& graphic, std::string const& path, G
         if (!image.setSprite(path))
             report("picture " + path + " not found");
         existing->setSize(image.nativeSize());
-        existing->setLocalPosition(graphic.position);
+        existing->rect().position = graphic.position;
         return existing;
     }
     if (existing)
@@ -82,7 +82,9 @@ Object* NovelStage::show(NovelGraphic const& graphic, std::string const& path, G
         report("picture " + path + " not found");
     if (kind == GraphicKind::Sprite)
         added.setSize(image.nativeSize());
-    added.setLocalPosition(graphic.position);
+    // Offsets count from where the layer puts a picture: backgrounds centred, sprites standing
+    // on the bottom edge at the centre.
+    added.rect().position = graphic.position;
     if (fade > 0)
         fadeOpacity(tweens_, added, 1, fade, Ease::Linear);
     return &added;
