@@ -39,11 +39,15 @@ void AppLoop::lifecycle(Lifecycle meaning)
 {
     switch (meaning) {
     case Lifecycle::None: break;
-    case Lifecycle::Pause: engine_.setPaused(true); break;
+    case Lifecycle::Pause:
+        engine_.setPaused(true);
+        if (after_pause_)
+            after_pause_();
+        break;
     case Lifecycle::Resume: engine_.setPaused(false); break;
     case Lifecycle::Quit:
-        // The game keeps what it must when it pauses; a quit is the last pause.
-        engine_.setPaused(true);
+        // The game keeps what it must when it pauses; a quit is the last pause, which the run's
+        // end delivers.
         quit_ = true;
         break;
     }
@@ -56,6 +60,8 @@ bool AppLoop::frame()
     lifecycle(window_.pollEvents(events_));
     if (quit_)
         return false;
+    if (every_frame_)
+        every_frame_();
 
     auto const begin = std::chrono::steady_clock::now();
     double delta = kFrameSeconds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +27,10 @@ class AppLoop final : public ScriptHost {
 public:
     AppLoop(Engine& engine, SdlWindow& window, Pacing pacing);
 
+    // Runs at the start of every frame, before input (network completions reach the game there).
+    void everyFrame(std::function<void()> task) { every_frame_ = std::move(task); }
+    // Runs after the game was told it pauses (the player's stores are written there).
+    void afterPause(std::function<void()> task) { after_pause_ = std::move(task); }
     // One frame. False once the application was asked to quit (the game was told it pauses).
     bool frame();
     bool quitRequested() const { return quit_; }
@@ -58,6 +63,8 @@ private:
     std::vector<double> frame_ms_;
     std::chrono::steady_clock::time_point previous_;
     std::optional<Rect> text_field_;
+    std::function<void()> every_frame_;
+    std::function<void()> after_pause_;
     uint64_t frames_ = 0;
     bool keep_frame_times_ = false;
     bool quit_ = false;

@@ -8,10 +8,17 @@
 
 namespace qm {
 
+void HarnessHost::step()
+{
+    if (every_frame_)
+        every_frame_();
+    harness_.step();
+}
+
 std::optional<std::string> HarnessHost::runFrames(long frames)
 {
     for (long i = 0; i < frames; ++i)
-        harness_.step();
+        step();
     return std::nullopt;
 }
 
@@ -41,7 +48,7 @@ std::optional<std::string> HarnessHost::flick(FlickDirection direction)
 {
     for (PointerEvent const& event : flickGesture(direction, 0)) {
         harness_.send(event);
-        harness_.step();
+        step();
     }
     return std::nullopt;
 }

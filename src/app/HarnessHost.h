@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/Script.h"
 
 namespace qm {
@@ -9,7 +11,11 @@ class Harness;
 // Play scripts without a window: the headless harness does the steps.
 class HarnessHost final : public ScriptHost {
 public:
-    explicit HarnessHost(Harness& harness) : harness_(harness) {}
+    // `every_frame` runs before each frame the host steps itself.
+    HarnessHost(Harness& harness, std::function<void()> every_frame)
+        : harness_(harness), every_frame_(std::move(every_frame))
+    {
+    }
 
     std::optional<std::string> runFrames(long frames) override;
     std::optional<std::string> tap(std::string const& path) override;
@@ -19,7 +25,10 @@ public:
     std::optional<std::string> dump(std::string const& file) override;
 
 private:
+    void step();
+
     Harness& harness_;
+    std::function<void()> every_frame_;
 };
 
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/AppLoop.h"
 #include "app/Flags.h"
+#include "app/GameSession.h"
 #include "app/HarnessHost.h"
 #include "app/InstallSettings.h"
 #include "app/NovelDemo.h"
@@ -96,16 +98,17 @@ bool attachScene(Engine& engine, LayoutLoader& loader, std::filesystem::path con
     return true;
 }
 
+using SceneLoader = std::function<bool(Engine&, LayoutLoader&)>;
+
 // The engine with the scene loaded and drawn once, so that its pictures are decoded and its
 // labels rasterised before the first frame. Null when there is no scene to show.
 std::unique_ptr<Engine> buildEngine(std::filesystem::path const& resources, std::filesystem::path const& assets,
-                                    std::filesystem::path const& scene_file, std::string const& font,
-                                    float raster_scale)
+                                    SceneLoader const& load, std::string const& font, float raster_scale)
 {
     auto engine = std::make_unique<Engine>(EngineConfig{resources, raster_scale},
                                            std::make_unique<TextEngine>(FontSettings{font}));
     LayoutLoader loader(assets / "layouts", engine->behaviours(), &engine->resources());
-    if (!attachScene(*engine, loader, scene_file))
+    if (!load(*engine, loader))
         return nullptr;
     DrawList warm_up;
     engine->draw(warm_up);
@@ -133,15 +136,20 @@ struct RunPlan {
     std::vector<ScriptStep> const& script;
     std::filesystem::path resources;
     std::filesystem::path assets;
-    std::filesystem::path scene_file;
     InstallSettings const& settings;
+    SceneLoader load;
+    std::function<void()> every_frame;
+    std::function<void()> after_pause;
 };
 
-// What is left to do at the end of every run: the screenshot and the tree dump.
-int finish(int status, Options const& options, Engine& engine, TexturePtr const& picture)
+// What is left to do at the end of every run: the last pause, the screenshot and the tree dump.
+int finish(int status, RunPlan const& plan, Engine& engine, TexturePtr const& picture)
 {
+    Options const& options = plan.options;
     // Every way out is a pause for the game, so that it keeps what it must.
     engine.setPaused(true);
+    if (plan.after_pause)
+        plan.after_pause();
     if (!options.screenshot.empty()) {
         if (auto problem = writeScreenshot(picture, options.screenshot)) {
             log::error(*problem);
@@ -165,16 +173,16 @@ int runHeadless(RunPlan const& plan)
     harness_options.layout_root = plan.assets / "layouts";
     harness_options.text = std::make_unique<TextEngine>(FontSettings{plan.settings.font});
     Harness harness(std::move(harness_options));
-    if (!attachScene(harness.engine(), harness.layouts(), plan.scene_file))
+    if (!plan.load(harness.engine(), harness.layouts()))
         return kFailed;
 
     int status = 0;
-    HarnessHost host(harness);
+    HarnessHost host(harness, plan.every_frame);
     if (options.exit_after_first_frame) {
-        harness.step();
+        host.runFrames(1);
         printFirstFrameTime();
     } else if (options.frames) {
-        harness.step(static_cast<int>(*options.frames));
+        host.runFrames(*options.frames);
     } else if (!options.script.empty()) {
         if (auto failure = runScript(plan.script, host)) {
             log::error(options.script + ":" + std::to_string(failure->line) + ": " + failure->message);
@@ -186,12 +194,12 @@ int runHeadless(RunPlan const& plan)
         std::signal(SIGTERM, requestStop);
         while (!g_stop_requested) {
             auto const next = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
-            harness.step();
+            host.runFrames(1);
             std::this_thread::sleep_until(next);
         }
     }
     TexturePtr picture = options.screenshot.empty() ? nullptr : harness.engine().captureScreen();
-    return finish(status, options, harness.engine(), picture);
+    return finish(status, plan, harness.engine(), picture);
 }
 
 int runWindow(RunPlan const& plan)
@@ -208,7 +216,7 @@ int runWindow(RunPlan const& plan)
     Vec2 const size = SdlWindow::plannedSize(window_options);
     float const scale = std::min(size.x / kCanvasWidth, size.y / kCanvasHeight);
     auto building = std::async(std::launch::async, [&plan, scale] {
-        return buildEngine(plan.resources, plan.assets, plan.scene_file, plan.settings.font, scale);
+        return buildEngine(plan.resources, plan.assets, plan.load, plan.settings.font, scale);
     });
     std::unique_ptr<SdlWindow> window = SdlWindow::open(window_options);
     std::unique_ptr<Engine> engine = building.get();
@@ -217,6 +225,8 @@ int runWindow(RunPlan const& plan)
     engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
 
     AppLoop loop(*engine, *window, bounded ? Pacing::Fixed : Pacing::RealTime);
+    loop.everyFrame(plan.every_frame);
+    loop.afterPause(plan.after_pause);
     if (options.frame_stats)
         loop.keepFrameTimes();
     int status = 0;
@@ -239,7 +249,7 @@ int runWindow(RunPlan const& plan)
     TexturePtr picture;
     if (!options.screenshot.empty() && loop.frameCount())
         picture = window->renderer().capture(loop.lastFrame());
-    return finish(status, options, *engine, picture);
+    return finish(status, plan, *engine, picture);
 }
 
 int run(Options const& options)
@@ -274,12 +284,41 @@ int run(Options const& options)
     std::filesystem::path const resources =
         options.resources_dir.empty() ? QM_DEFAULT_RESOURCES_DIR : options.resources_dir;
 
-    std::filesystem::path const scene_file =
-        assets / (options.scene.empty() ? "layouts/test/showcase.scene" : options.scene);
     if (!options.play.empty())
         return runNovelDemo({options.play, options.headless, resources, assets, data->root(), settings.font,
                              options.window_width, options.window_height, settings.renderer == "software"});
-    RunPlan const plan{options, script, resources, assets, scene_file, settings};
+    // The game itself, or a scene of its own given by --scene (the test scenes).
+    std::unique_ptr<GameSession> game;
+    SceneLoader load;
+    std::function<void()> every_frame;
+    std::function<void()> after_pause;
+    if (options.scene.empty()) {
+        std::filesystem::path const scene_file = assets / "scene.json";
+        // Opening the stores may wait for the desktop's Secret Service: it is done with the rest
+        // of the scene, while the window opens.
+        load = [&game, &data, &settings, scene_file](Engine& engine, LayoutLoader&) {
+            if (!std::filesystem::is_regular_file(scene_file)) {
+                log::error("No game scene at " + scene_file.string());
+                return false;
+            }
+            game = std::make_unique<GameSession>(*data, settings);
+            game->load(engine, scene_file);
+            return true;
+        };
+        every_frame = [&game] {
+            if (game)
+                game->everyFrame();
+        };
+        after_pause = [&game] {
+            if (game)
+                game->flush();
+        };
+    } else {
+        load = [scene_file = assets / options.scene](Engine& engine, LayoutLoader& loader) {
+            return attachScene(engine, loader, scene_file);
+        };
+    }
+    RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause};
     return options.headless ? runHeadless(plan) : runWindow(plan);
 }
 }

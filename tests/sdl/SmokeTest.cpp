@@ -114,8 +114,9 @@ protected:
     {
         std::vector<std::string> argv{kBinary, "--assets", QM_SOURCE_DIR "/assets", "--resources",
                                       QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string(),
-                                      "--settings", (dir / "empty.conf").string(), "--scene",
-                                      "layouts/test/showcase.scene"};
+                                      "--settings", (dir / "empty.conf").string()};
+        if (!scene.empty())
+            argv.insert(argv.end(), {"--scene", scene});
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
     }
@@ -128,6 +129,7 @@ protected:
     void checkTestScene(testing::XvfbServer const& xvfb, std::string const& renderer);
 
     fs::path dir;
+    std::string scene = "layouts/test/showcase.scene";  // empty: the game itself
 };
 
 TEST_F(SmokeTest, WindowDrawsPicturesJapaneseAndEnglishTextAndTheFade)
@@ -221,6 +223,28 @@ TEST_F(SmokeTest, ClosingTheWindowPausesTheGameAndQuitsCleanly)
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_NE(readDump(dump_file).count("Showcase/Panel/Japanese"), 0u);
+}
+
+TEST_F(SmokeTest, TheGameStartsAndKeepsThePlayerRecordAcrossRuns)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    fs::path const dump_file = dir / "game.txt";
+    scene.clear();
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::vector<std::string> args{"--frames", "60", "--dump-tree", dump_file.string()};
+        if (headless)
+            args.push_back("--headless");
+        ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_NE(readDump(dump_file).count("GameController"), 0u);
+        // The pause at the end of the run writes the record; the next run reads it back.
+        EXPECT_TRUE(fs::exists(dir / "profile" / "preferences.dat"));
+        EXPECT_EQ(r.err.find("preference"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)
