@@ -157,3 +157,33 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
 
 }
 }
+
+namespace qm::testing {
+namespace {
+
+TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfresh)
+{
+    player->setSettings({55, 2, 0.1f, 34});
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("店の扉のベルが鳴った。"));
+    harness->engine().setPaused(true);
+    makePlayer();
+    EXPECT_FLOAT_EQ(player->settings().text_speed, 55);
+    EXPECT_FLOAT_EQ(player->settings().text_size, 34);
+    player->setLanguage("English");
+    player->jumpToLabel("kashi_main_001_en");
+    player->setSkip(true);
+    harness->step(120);
+    EXPECT_EQ(player->currentText(), "\"Mr. Asagiri! Where is the manuscript?\"")
+        << "lines read in Japanese count as read in English";
+
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(folder / "novel/settings.json", "{\"textSpeed\": ", error));
+    errors.clear();
+    makePlayer();
+    EXPECT_FLOAT_EQ(player->settings().text_speed, NovelSettings{}.text_speed);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}
+}
