@@ -205,3 +205,28 @@ TEST_F(NovelPlayerTest, EveryBundledLabelPlaysThroughCleanly)
 
 }
 }
+
+namespace qm::testing {
+namespace {
+
+TEST_F(NovelPlayerTest, RollbackReturnsToTheLineBeforeWithItsStage)
+{
+    player->jumpToLabel("kashi_main_001");
+    EXPECT_FALSE(player->rollback()) << "nothing before the first line";
+    ASSERT_TRUE(advanceTo("「……柚月、コーヒー。濃いやつ」"));
+    harness->step(30);
+    NovelVisualState const before = player->stage().state();
+    size_t const lines = player->backlog().size();
+    ASSERT_TRUE(advanceTo("「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"));
+    EXPECT_NE(player->stage().state(), before) << "yuzuki moved and changed her face";
+    player->handleKey(Key::Left);
+    EXPECT_EQ(player->currentText(), "「……柚月、コーヒー。濃いやつ」");
+    EXPECT_EQ(player->stage().state(), before);
+    EXPECT_EQ(player->backlog().size(), lines);
+    player->advance();
+    player->advance();
+    EXPECT_EQ(player->currentText(), "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
+}
+
+}
+}

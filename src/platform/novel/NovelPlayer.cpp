@@ -146,8 +146,25 @@ void NovelPlayer::start(NovelLibrary::Place place, std::string label)
     window_->setActive(false);
     game_->setActive(true);
     log::info("Novel plays " + label_);
+    preload();
     if (on_scenario_start)
         on_scenario_start();
+}
+
+void NovelPlayer::preload()
+{
+    // Pictures are decoded before the first line rather than in the middle of reading; a
+    // picture that is missing is reported when its row runs.
+    for (size_t row = 1; row < sheet_.rows.size(); ++row) {
+        auto step = readRow(sheet_.rows[row], content_, language_, [](std::string const&) {});
+        std::string const* path = nullptr;
+        if (auto const* bg = std::get_if<novel::Background>(&step))
+            path = &bg->path;
+        else if (auto const* sprite = std::get_if<novel::Sprite>(&step))
+            path = &sprite->path;
+        if (path && !path->empty())
+            engine_.resources().texture(*path);
+    }
 }
 
 void NovelPlayer::jumpToLabel(std::string_view label)
@@ -161,6 +178,7 @@ void NovelPlayer::jumpToLabel(std::string_view label)
     }
     stage_->clear();
     backlog_.clear();
+    history_.clear();
     start(*place, std::string(label));
     runSteps();
 }
@@ -200,10 +218,42 @@ void NovelPlayer::openSave(NovelSaveData const& save)
         return;
     }
     backlog_.clear();
+    history_.clear();
     start(*place, label);
+    resume(save);
+}
+
+void NovelPlayer::resume(NovelSaveData const& save)
+{
     stage_->restore(save.visual, [this](std::string const& m) { problem(m); });
     next_row_ = resumeRow(save);
     runSteps();
+}
+
+bool NovelPlayer::rollback()
+{
+    if (!running_ || history_.size() < 2 || backlogOpen() || save_load_->isOpen())
+        return false;
+    setSkip(false);
+    history_.pop_back();
+    NovelSaveData const previous = std::move(history_.back());
+    history_.pop_back();
+    if (!backlog_.empty())
+        backlog_.pop_back();
+    if (!backlog_.empty())
+        backlog_.pop_back();
+    std::string label = labelForLanguage(previous.label, language_);
+    auto place = library_.find(label);
+    if (!place && (place = library_.find(previous.label)))
+        label = previous.label;
+    if (!place)
+        return false;
+    place_ = place;
+    sheet_ = library_.book(place->book).sheet(place->sheet);
+    label_ = label;
+    waiting_ = Waiting::Nothing;
+    resume(previous);
+    return true;
 }
 
 void NovelPlayer::endScenario()
@@ -347,6 +397,13 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
     snapshot.label = label_;
     snapshot.row = line_row_;
     snapshot.visual = stage_->state();
+    if (!again) {
+        history_.push_back(snapshot);
+        while (history_.size() > kBacklogLimit)
+            history_.pop_front();
+    } else if (!history_.empty()) {
+        history_.back() = snapshot;
+    }
     saves_.setSnapshot(std::move(snapshot));
 }
 
@@ -551,6 +608,9 @@ void NovelPlayer::handleKey(Key key)
     case Key::Up:
         if (running_ && !backlogOpen() && !save_load_->isOpen())
             openBacklog();
+        break;
+    case Key::Left:
+        rollback();
         break;
     default:
         break;

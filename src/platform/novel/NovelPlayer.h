@@ -113,6 +113,9 @@ public:
 
     // Reader controls (buttons, keys, taps).
     void advance();
+    // Back to the line before the one shown, with its stage (the rollback); false when there
+    // is none in this scenario's history.
+    bool rollback();
     void setAuto(bool on);
     void setSkip(bool on);
     bool autoMode() const { return auto_; }
@@ -124,7 +127,7 @@ public:
     void pressMenu();
     void pressBack();
     // The keyboard: Enter and Space advance (or close the backlog), Escape closes what is
-    // open or presses the menu, Up opens the backlog.
+    // open or presses the menu, Up opens the backlog, Left rolls back a line.
     void handleKey(Key key);
     // Views.
     void openSaveList();
@@ -159,6 +162,8 @@ public:
 
 private:
     void start(NovelLibrary::Place place, std::string label);
+    void preload();
+    void resume(NovelSaveData const& save);
     void runSteps();
     void execute(novel::Step const& step);
     void showLine(novel::Text const& text, bool again = false);
@@ -212,6 +217,7 @@ private:
     std::string speaker_key_;
     std::string speaker_;
     std::deque<NovelBacklogEntry> backlog_;
+    std::deque<NovelSaveData> history_;  // the snapshot of every line shown, as long as the backlog
     TexturePtr menu_thumbnail_;
     uint64_t pause_listener_ = 0;
 };
