@@ -82,7 +82,6 @@ void NovelSaveLoadScreen::onOpen()
     panel()->require("SaveTitle").setActive(mode_ == Mode::Save);
     panel()->require("LoadTitle").setActive(mode_ == Mode::Load);
     grid_.setup(NovelSaveManager::kSlotCount, [this](size_t index, Object& cell) { fillSlot(index, cell); });
-    grid_.showPage(mode_ == Mode::Save ? 0 : 0);
     refresh();
 }
 
