@@ -321,6 +321,7 @@ int run(Options const& options)
     RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause};
     return options.headless ? runHeadless(plan) : runWindow(plan);
 }
+
 }
 }
 
