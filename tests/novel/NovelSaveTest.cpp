@@ -187,3 +187,22 @@ TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfres
 
 }
 }
+
+namespace qm::testing {
+namespace {
+
+TEST_F(NovelSaveTest, QuickSaveAndQuickLoad)
+{
+    EXPECT_FALSE(player->quickLoad());
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+    ASSERT_TRUE(player->quickSave());
+    ASSERT_TRUE(advanceTo("店の扉のベルが鳴った。"));
+    makePlayer();
+    EXPECT_EQ(player->saves().slot(NovelSaveManager::kQuickSlot).type, NovelSaveType::Quick);
+    ASSERT_TRUE(player->quickLoad());
+    EXPECT_EQ(player->currentText(), "クイルミアの朝は、インクとバターの匂いで始まる。");
+}
+
+}
+}

@@ -543,11 +543,19 @@ bool NovelPlayer::writeCurrentState(size_t slot)
     if (!saves_.snapshot().has_data)
         return false;
     NovelSaveData save = saves_.snapshot();
-    save.type = NovelSaveType::Normal;
     save.thumbnail = menu_thumbnail_ ? menu_thumbnail_ : captureThumbnail();
     save.unix_seconds = clock_->unixSeconds();
     save.date = clock_->localNow();
     return saves_.write(slot, std::move(save));
+}
+
+bool NovelPlayer::quickLoad()
+{
+    NovelSaveData const save = saves_.slot(NovelSaveManager::kQuickSlot);
+    if (!save.has_data)
+        return false;
+    openSave(save);
+    return true;
 }
 
 void NovelPlayer::pressSave()

@@ -107,6 +107,9 @@ public:
     // The current position and stage into a slot, with a thumbnail of the scene as it was when
     // the save button was pressed (or now). False when nothing is playing or the file failed.
     bool writeCurrentState(size_t slot);
+    // The quick save: one keypress to save, one to come back.
+    bool quickSave() { return writeCurrentState(NovelSaveManager::kQuickSlot); }
+    bool quickLoad();
     // Starts the saved game's resume unless the game takes it: the list hands it here.
     std::function<void(NovelSaveData const&)> on_open_save;
     bool isLoading() const { return false; }

@@ -18,10 +18,17 @@ std::filesystem::path NovelSaveManager::file(size_t index, char const* extension
     return *folder_ / ("save_" + std::to_string(index) + extension);
 }
 
+NovelSaveType NovelSaveManager::typeOf(size_t index)
+{
+    if (index < kFirstBookmarkSlot)
+        return NovelSaveType::Auto;
+    return index == kQuickSlot ? NovelSaveType::Quick : NovelSaveType::Normal;
+}
+
 NovelSaveData NovelSaveManager::readSlot(size_t index) const
 {
     NovelSaveData empty;
-    empty.type = index < kFirstBookmarkSlot ? NovelSaveType::Auto : NovelSaveType::Normal;
+    empty.type = typeOf(index);
     if (!folder_)
         return empty;
     auto const path = file(index, ".json");
@@ -39,8 +46,7 @@ NovelSaveData NovelSaveManager::readSlot(size_t index) const
         log::error("Novel save " + path.string() + " shows as empty: " + why);
         return empty;
     }
-    if (index < kFirstBookmarkSlot)
-        save->type = NovelSaveType::Auto;
+    save->type = typeOf(index);
     // Only the slot's own picture beside it is read, whatever the file names.
     if (thumbnail == file(index, ".png").filename().string()) {
         std::string error;
@@ -53,7 +59,7 @@ NovelSaveData NovelSaveManager::readSlot(size_t index) const
 
 void NovelSaveManager::loadAll()
 {
-    for (size_t i = 0; i < kSlotCount; ++i)
+    for (size_t i = 0; i < slots_.size(); ++i)
         slots_[i] = readSlot(i);
 }
 
@@ -70,8 +76,7 @@ bool NovelSaveManager::copySnapshotTo(size_t index)
 bool NovelSaveManager::write(size_t index, NovelSaveData save)
 {
     NovelSaveData& slot = slots_.at(index);
-    if (index < kFirstBookmarkSlot)
-        save.type = NovelSaveType::Auto;
+    save.type = typeOf(index);
     save.has_data = true;
     slot = std::move(save);
     if (!folder_)
@@ -98,7 +103,7 @@ bool NovelSaveManager::write(size_t index, NovelSaveData save)
 void NovelSaveManager::deleteAll()
 {
     snapshot_ = {};
-    for (size_t i = 0; i < kSlotCount; ++i) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
         if (folder_) {
             std::error_code ec;
             std::filesystem::remove(file(i, ".json"), ec);

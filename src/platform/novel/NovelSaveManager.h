@@ -11,7 +11,7 @@ namespace qm {
 
 // The player's saves: the current snapshot (taken at every text line, kept in memory), the
 // main-story and side-story autosaves and the bookmark slots, in the order save lists show
-// them: slot 0 the main autosave, 1 the side autosave, 2 to 6 the bookmarks.
+// them: slot 0 the main autosave, 1 the side autosave, 2 to 6 the bookmarks; and the quick save.
 //
 // Each slot is a file in `folder` ("save_<slot>.json", thumbnail "save_<slot>.png"), replaced
 // atomically. A file that is damaged or from a newer version shows as an empty slot after one
@@ -23,6 +23,8 @@ public:
     static constexpr size_t kFirstBookmarkSlot = 2;
     static constexpr size_t kBookmarkCount = 5;
     static constexpr size_t kSlotCount = kFirstBookmarkSlot + kBookmarkCount;
+    // The quick save, beside the listed slots.
+    static constexpr size_t kQuickSlot = kSlotCount;
 
     // Without a folder nothing is stored (a run with no data folder).
     explicit NovelSaveManager(std::optional<std::filesystem::path> folder);
@@ -50,6 +52,8 @@ public:
     // Every save gone: the snapshot, every slot and their files.
     void deleteAll();
 
+    static NovelSaveType typeOf(size_t index);
+
     std::optional<std::filesystem::path> const& folder() const { return folder_; }
 
 private:
@@ -59,7 +63,7 @@ private:
 
     std::optional<std::filesystem::path> folder_;
     NovelSaveData snapshot_;
-    std::array<NovelSaveData, kSlotCount> slots_;
+    std::array<NovelSaveData, kSlotCount + 1> slots_;
 };
 
 }
