@@ -1,6 +1,6 @@
 // The novel player's costs: indexing every bundled book at start, a frame while a line types
-// out (beside re-setting a label's text every frame, the obvious way), and saving a bookmark
-// with its thumbnail.
+// out (beside re-setting a label's text every frame, the obvious way), what a new line costs,
+// and saving a bookmark with its thumbnail.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "platform/novel/NovelLibrary.h"
 #include "platform/novel/NovelPlayer.h"
 #include "platform/novel/NovelSaveManager.h"
+#include "platform/novel/NovelTypewriter.h"
 
 namespace qm {
 namespace {
@@ -88,6 +89,27 @@ void BM_FrameRelabellingEachCharacter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameRelabellingEachCharacter)->Unit(benchmark::kMicrosecond);
+
+// What a new line costs once: layout, one rasterised picture, the characters' edges.
+void BM_LineStart(benchmark::State& state)
+{
+    log::setStderrEnabled(false);
+    Harness harness(HarnessOptions{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr, {}});
+    auto box = Object::create("Box");
+    box->rect().size = {660, 230};
+    Object& added = harness.engine().root().addChild(box);
+    NovelTypewriter typewriter(added);
+    TextStyle style;
+    style.font_size = 30;
+    std::string const lines[2] = {kLine, std::string(kLine) + "。"};  // the text engine caches a repeated text
+    size_t at = 0;
+    for (auto _ : state) {
+        typewriter.setText(harness.engine(), lines[at], style);
+        at ^= 1;
+        benchmark::DoNotOptimize(typewriter.length());
+    }
+}
+BENCHMARK(BM_LineStart)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveBookmarkWithThumbnail(benchmark::State& state)
 {
