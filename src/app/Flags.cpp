@@ -174,7 +174,8 @@ std::string helpText()
            "  dump FILE              write the object tree as text\n"
            "\nSettings come from the settings file, then the environment (QM_DATA_DIR, QM_FONT,\n"
            "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT, QM_ANALYTICS_ENDPOINT,\n"
-           "QM_RENDERER), then the flags. With no database address the game runs offline.\n"
+           "QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER), then the flags. Secrets are\n"
+           "never given as flags. With no database address the game runs offline.\n"
            "\nExit status: 0 done, 1 failed (a script step, a screenshot), 2 bad flags or settings.\n";
     return out;
 }

@@ -23,6 +23,9 @@ constexpr std::array kFields{
     SettingField{"site_root", "QM_SITE_ROOT", "--site-root", &L::site_root, &S::site_root, true},
     SettingField{"analytics_endpoint", "QM_ANALYTICS_ENDPOINT", "--analytics-endpoint",
                  &L::analytics_endpoint, &S::analytics_endpoint, true},
+    SettingField{"analytics_measurement_id", "QM_ANALYTICS_MEASUREMENT_ID", "--analytics-measurement-id",
+                 &L::analytics_measurement_id, &S::analytics_measurement_id, false},
+    SettingField{"analytics_secret", "QM_ANALYTICS_SECRET", "", &L::analytics_secret, &S::analytics_secret, false},
     SettingField{"renderer", "QM_RENDERER", "--renderer", &L::renderer, &S::renderer, false},
 };
 

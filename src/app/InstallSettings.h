@@ -20,6 +20,8 @@ struct SettingsLayer {
     std::optional<std::string> clock_host;
     std::optional<std::string> site_root;
     std::optional<std::string> analytics_endpoint;
+    std::optional<std::string> analytics_measurement_id;
+    std::optional<std::string> analytics_secret;
     std::optional<std::string> renderer;
 };
 
@@ -32,7 +34,9 @@ struct InstallSettings {
     std::string database_token;    // a secret: never logged
     std::string clock_host;
     std::string site_root;
-    std::string analytics_endpoint;
+    std::string analytics_endpoint;          // the measurement service's collector address
+    std::string analytics_measurement_id;
+    std::string analytics_secret;            // a secret: never logged
     // "gpu": SDL's accelerated renderer; "software": SDL's own, for machines without a GPU
     // (remote displays, Xvfb), where it starts faster and needs far less memory.
     std::string renderer = "gpu";
@@ -41,9 +45,9 @@ struct InstallSettings {
     bool online() const { return !database_url.empty(); }
 };
 
-// Each setting's name in the file, the environment and on the command line. The database token
-// has no flag of its own: a command line can be read by every user of the machine, so the flag
-// names a file holding it (--database-token-file).
+// Each setting's name in the file, the environment and on the command line. The secrets (the
+// database token, the analytics secret) have no flag of their own: a command line can be read by
+// every user of the machine. The token can be given in a file instead (--database-token-file).
 struct SettingField {
     std::string_view key;
     char const* env;
@@ -66,7 +70,7 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
 std::optional<SettingsLayer> readSettingsFile(std::filesystem::path const& file, SettingsError& error);
 
 // QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT,
-// QM_ANALYTICS_ENDPOINT, QM_RENDERER.
+// QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER.
 using Environment = std::function<std::optional<std::string>(char const* name)>;
 SettingsLayer settingsFromEnvironment(Environment const& env);
 Environment processEnvironment();

@@ -83,6 +83,7 @@ TEST(Flags, RefusedCommandLinesSayWhy)
         {{"--window", "0x10"}, "--window needs WIDTHxHEIGHT, for example 375x667 (got \"0x10\")"},
         {{"--frames", "2", "--script", "s.txt"}, "--frames, --exit-after-first-frame and --script each end the run: give one"},
         {{"--database-token", "abc"}, "unknown flag --database-token (see --help)"},
+        {{"--analytics-secret", "abc"}, "unknown flag --analytics-secret (see --help)"},
         {{"--headless", "--frame-stats"}, "--frame-stats times the window's frames: it cannot go with --headless"},
     };
     for (Case const& c : cases) {
