@@ -107,9 +107,10 @@ TEST_F(NovelPlayerTest, JumpsAndSpriteRemoval)
 TEST_F(NovelPlayerTest, MissingTexturesAndLayersAreReportedWithTheirRow)
 {
     useBook({{"scene", {header(), {"Background", "bg_kashi_shop"}, {"Sprite", "ghost", "ghost_face"},
-                           {"Sprite", "yuzuki", "yuzuki_normal", "Ceiling"}, {"Dance"}, text("", "after")}}});
+                           {"Sprite", "yuzuki", "yuzuki_normal", "Ceiling"}, {"Dance"}, text("誰か", "after")}}});
     player->jumpToLabel("scene");
     EXPECT_EQ(player->currentText(), "after") << "bad rows are skipped, play goes on";
+    EXPECT_EQ(player->currentSpeaker(), "誰か") << "an unknown speaker shows the key";
     std::vector<std::string> const expected = {
         "test/test_book.book, sheet scene, row 1: picture Novel/Texture/BG/kashi_shop not found",
         "test/test_book.book, sheet scene, row 2: ghost_face is not contained in file setting",
@@ -117,6 +118,7 @@ TEST_F(NovelPlayerTest, MissingTexturesAndLayersAreReportedWithTheirRow)
         "test/test_book.book, sheet scene, row 3: picture Novel/Texture/Chara/yuzuki_normal not found",
         "test/test_book.book, sheet scene, row 4: unknown command 'Dance' (Background, Sprite, RemoveSprite, FadeOut, "
         "FadeIn, Wait, Jump); the row is skipped",
+        "test/test_book.book, sheet scene, row 5: Name Not Found: 誰か",
     };
     EXPECT_EQ(problems, expected);
     ASSERT_EQ(player->stage().state().sprites.size(), 1u);

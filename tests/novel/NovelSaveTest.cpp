@@ -149,6 +149,11 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
     EXPECT_TRUE(minimal->visual.sprites.empty());
     EXPECT_EQ(minimal->type, NovelSaveType::Normal);
 
+    // Every cut of a whole save is refused cleanly or read, never thrown out of.
+    std::string const whole = encodeNovelSave(save, "save_2.png");
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+        EXPECT_NO_THROW(decodeNovelSave(whole.substr(0, cut))) << cut;
+
     std::string error;
     for (char const* bad : {"", "null", R"({"format": 0, "label": "a", "row": 1})", R"({"format": 1, "row": 1})",
              R"({"format": 1, "label": "a", "row": -1})", R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": 3}})"})
