@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "app/Flick.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/TreeDump.h"
@@ -19,14 +18,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int64_t kScriptPointer = 1000;
-
-bool isWithin(Object const* object, Object const& top)
-{
-    for (; object; object = object->parent())
-        if (object == &top)
-            return true;
-    return false;
-}
 
 }
 
@@ -132,29 +123,10 @@ std::variant<Vec2, std::string> AppLoop::tapPosition(std::string const& path)
     Object* const object = engine_.find(path);
     if (!object)
         return "no object at " + path;
-    if (!object->activeInHierarchy())
-        return path + " is not active";
-    Rect reachable = engine_.pointer().reachableRect(*object);
-    float const left = std::max(reachable.x, 0.0f);
-    float const bottom = std::max(reachable.y, 0.0f);
-    float const right = std::min(reachable.x + reachable.w, kCanvasWidth);
-    float const top = std::min(reachable.y + reachable.h, kCanvasHeight);
-    reachable = {left, bottom, right - left, top - bottom};
-    if (reachable.w <= 0 || reachable.h <= 0)
-        return path + " cannot be reached: it is outside the canvas or its scroll view";
-    Vec2 const centre{reachable.x + reachable.w / 2, reachable.y + reachable.h / 2};
-    HitResult const hit = engine_.pointer().hitTest(centre);
-    if (!hit.target)
-        return path + " is not hit by a tap at its centre";
-    if (!isWithin(hit.target, *object))
-        return path + " is covered by " + hit.target->path();
-    if (!hit.press)
-        return path + " does not react to taps";
-    if (auto const* button = dynamic_cast<Button const*>(hit.press); button && !button->isInteractable())
-        return path + " is not interactable";
-    if (auto const* field = dynamic_cast<InputField const*>(hit.press); field && !field->isInteractable())
-        return path + " is not interactable";
-    return centre;
+    engine_.layout();
+    if (std::string why = engine_.pointer().whyNotTappable(*object); !why.empty())
+        return why;
+    return engine_.pointer().tapPoint(*object);
 }
 
 std::optional<std::string> AppLoop::tap(std::string const& path)
