@@ -245,7 +245,7 @@ ObjectPtr LayoutLoader::build(json const& node, Context& context, std::string co
                 }
                 if (resources_)
                     if (auto* image = dynamic_cast<Image*>(&component); image && !image->sprite().empty())
-                        if (!resources_->texture(image->sprite()))
+                        if (!resources_->locatePicture(image->sprite()))
                             problem(path, "missing image resource \"" + image->sprite() + "\"");
             }
         }

@@ -74,20 +74,29 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path, st
     return file;
 }
 
+std::optional<std::filesystem::path> Resources::locatePicture(std::string_view path, std::string_view* extension) const
+{
+    for (std::string_view candidate : {"png", "jpg", "jpeg"}) {
+        if (auto file = locate(path, candidate)) {
+            if (extension)
+                *extension = candidate;
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
 TexturePtr Resources::texture(std::string_view path)
 {
     if (auto it = textures_.find(path); it != textures_.end())
         return it->second;
     TexturePtr texture;
-    for (std::string_view extension : {"png", "jpg", "jpeg"}) {
-        auto file = locate(path, extension);
-        if (!file)
-            continue;
+    std::string_view extension;
+    if (auto file = locatePicture(path, &extension)) {
         std::string error;
         texture = readImageFile(*file, &error);
         if (!texture)
             log::error("cannot decode the picture " + std::string(path) + "." + std::string(extension) + ": " + error);
-        break;
     }
     textures_.emplace(std::string(path), texture);
     return texture;

@@ -36,6 +36,8 @@ public:
 
     // The file on disk for path + extension when it exists below the root.
     std::optional<std::filesystem::path> locate(std::string_view path, std::string_view extension) const;
+    // The picture file texture(path) would decode, without decoding it.
+    std::optional<std::filesystem::path> locatePicture(std::string_view path, std::string_view* extension = nullptr) const;
 
     // Drops every cached entry that only the cache still holds; returns how many.
     size_t unloadUnused();
