@@ -1,12 +1,17 @@
 #include "core/GameController.h"
 
 #include "core/FadeModes.h"
+#include "core/LoadingScreen.h"
 #include "core/ScreenContracts.h"
+#include "home/AnalyticsManager.h"
+#include "home/ServerClock.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/media/Resources.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace qm {
@@ -21,6 +26,8 @@ GameController::~GameController()
 {
     if (Instance == this)
         Instance = nullptr;
+    if (analytics_)
+        AnalyticsManager::setService(nullptr);
 }
 
 TweenManager& GameController::tweens() const { return engine()->tweens(); }
@@ -67,15 +74,55 @@ void GameController::start()
     releasedStoryList.clear();
     releasedItemList.clear();
 
-    save_data = std::make_unique<SaveData>(env.preferences, env.secrets, env.platform);
+    str_list = &env.str_list;
+    analytics_ = makeAnalyticsService(env.analytics);
+    AnalyticsManager::setService(analytics_.get());
+
+    SavePlatform platform = env.platform;
+    if (!platform.log_event)
+        platform.log_event = [](std::string_view view, std::string_view event_name, std::string_view action) {
+            AnalyticsManager::LogEvent(view, event_name, action);
+        };
+    save_data = std::make_unique<SaveData>(env.preferences, env.secrets, std::move(platform));
     try {
         save_data->init();
     } catch (...) {
         // The record stays as far as init got; the game goes on with it.
     }
-    if (env.getServerNowTime2)
-        engine()->routines().start(object().weak_from_this(), "GameController.getServerNowTime2",
-            env.getServerNowTime2(*save_data));
+    setGengoSource([] {
+        GameController const* game = Instance;
+        return game && game->save_data ? game->save_data->gengo : 0;
+    });
+    if (TitleScreen* title = titleScreen())
+        title->init();
+
+    analytics_->setCollectionEnabled(true);
+    analytics_->setVisitTimeout(std::chrono::minutes(30));
+
+    engine()->routines().start(object().weak_from_this(), "GameController.getServerNowTime2", getServerNowTime2());
+    LoadingScreen::Instance().Splash();
+}
+
+Routine GameController::getServerNowTime2()
+{
+    if (WebClient* web = environment_->web)
+        co_await fetchServerTime(*web, serverTimeUrl(environment_->clock_host), save_data->last_time);
+    else
+        log::info("server clock: no web client, the server time is not read");
+}
+
+RoutineHandle GameController::getServerNowTime()
+{
+    return engine()->routines().start(object().weak_from_this(), "GameController.getServerNowTime", getServerNowTime2());
+}
+
+TitleScreen* GameController::titleScreen() const
+{
+    if (Object* panel = u20.get())
+        for (auto const& component : panel->components())
+            if (auto* title = dynamic_cast<TitleScreen*>(component.get()))
+                return title;
+    return nullptr;
 }
 
 Scene& GameController::GetScene(SCENE_ID scene_id) const
@@ -117,6 +164,8 @@ void GameController::startFade(int mode)
 {
     save_data->saveAll();
     Object& overlay = instantiate(*fade_obj, *pop_up_layer);
+    if (mode == 1 || mode == 4142)
+        LoadingScreen::Instance().ShowInstantly();
     fadeOpacity(tweens(), overlay, 1, FADE_TIME_DEF).onComplete([this, mode, ref = ObjectRef(overlay)] {
         auto fadeOut = [this, ref] {
             if (Object* o = ref.get())

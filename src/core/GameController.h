@@ -3,10 +3,13 @@
 #include "content/ItemReleaseData.h"
 #include "content/LocalizeString.h"
 #include "content/NewsData.h"
+#include "content/Str.h"
+#include "core/GameAnalytics.h"
 #include "core/Scene.h"
 #include "core/SceneId.h"
 #include "core/SceneSettings.h"
 #include "data/SaveData.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -23,6 +26,8 @@ namespace qm {
 
 class PreferenceStore;
 class ProtectedStore;
+class TitleScreen;
+class WebClient;
 
 // What the game scene and the platform give the controller: the stores the player record lives
 // in, and the scene's settings and templates (filled by loadGameScene).
@@ -36,9 +41,14 @@ struct GameEnvironment {
     ObjectPtr commonToast;
     ObjectPtr popup_adv_save;
 
-    // The server-clock request, started at start-up as a routine the controller owns; it keeps
-    // the server's time in the record's last_time. None in a run without a clock host.
-    std::function<Routine(SaveData&)> getServerNowTime2;
+    // The content asset, read while the game scene loads.
+    Str str_list;
+
+    // Web requests (the server clock asks the game's web server at clock_host for its time;
+    // without a host it does not ask). Null in a run without network.
+    WebClient* web = nullptr;
+    std::string clock_host;
+    AnalyticsSettings analytics;
 };
 
 // The one object that holds the game together: the screen registry, the transitions between
@@ -77,6 +87,7 @@ public:
     ObjectRef pop_up_layer;
     ObjectRef bgObj;
     ObjectRef u20;
+    Str const* str_list = nullptr;
 
     // Runtime state.
     std::map<SCENE_ID, ComponentRef<Scene>> scene_dic;
@@ -113,6 +124,14 @@ public:
     void CloseWindow(SCENE_ID uid);
     void CloseLastWindow();
 
+    // The server clock: asks the game's web server for its time and keeps the highest time seen
+    // in the record's last_time. getServerNowTime starts the same routine again.
+    Routine getServerNowTime2();
+    RoutineHandle getServerNowTime();
+
+    // The title panel's screen; null while the panel has none.
+    TitleScreen* titleScreen() const;
+
     // Shared facilities.
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);
     void ShowBg(bool visible);
@@ -143,6 +162,7 @@ private:
     TweenManager& tweens() const;
 
     GameEnvironment* environment_;
+    std::unique_ptr<AnalyticsService> analytics_;
     std::uint64_t pause_listener_ = 0;
 };
 

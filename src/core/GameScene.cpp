@@ -1,7 +1,10 @@
 #include "core/GameScene.h"
 
 #include "content/LocalizationBehaviours.h"
+#include "content/StringTable.h"
+#include "core/AutoStartGame.h"
 #include "core/GameController.h"
+#include "core/LoadingScreen.h"
 #include "core/SceneId.h"
 #include "core/TopMenu.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +18,8 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
 {
     registry.add(std::string(GameController::kTypeName),
         [&environment] { return std::make_unique<GameController>(environment); });
+    registry.add<LoadingScreen>(std::string(LoadingScreen::kTypeName));
+    registry.add<AutoStartGame>(std::string(AutoStartGame::kTypeName));
     registerLocalizationBehaviours(registry);
     registerMenuBehaviours(registry);
     std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
@@ -25,20 +30,22 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
     }
 }
 
-std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path const& scene_file,
+std::filesystem::path contentFolder(std::filesystem::path const& scene_file)
+{
+    return scene_file.parent_path() / "content" / "Str";
+}
+
+std::vector<std::string> readGameSceneSettings(SceneResult const& scene, LayoutLoader& loader, std::string const& file,
     GameEnvironment& environment)
 {
     std::vector<std::string> problems;
-    LayoutLoader loader(scene_file.parent_path() / "layouts", engine.behaviours(), &engine.resources());
-    SceneResult scene = loadScene(scene_file, loader);
-    for (auto const& problem : scene.problems)
-        problems.push_back(problem.toString());
-
-    std::string const file = scene_file.filename().string();
     std::vector<std::string> setting_problems;
     environment.settings = readSceneSettings(*scene.settings, setting_problems);
     for (auto const& problem : setting_problems)
         problems.push_back(file + ": " + problem);
+    if (auto table = scene.settings->find("stringTable"); table != scene.settings->end())
+        for (auto const& problem : StringTable::Instance().load(*table))
+            problems.push_back(file + ": " + problem);
 
     auto readTemplate = [&](std::string const& key, std::string const& name, ObjectPtr& out) {
         if (name.empty()) {
@@ -56,6 +63,21 @@ std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path con
     readTemplate("commonToast", environment.settings.commonToast, environment.commonToast);
     if (!environment.settings.popup_adv_save.empty())
         readTemplate("popup_adv_save", environment.settings.popup_adv_save, environment.popup_adv_save);
+    return problems;
+}
+
+std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path const& scene_file,
+    GameEnvironment& environment)
+{
+    std::vector<std::string> problems;
+    LayoutLoader loader(scene_file.parent_path() / "layouts", engine.behaviours(), &engine.resources());
+    SceneResult scene = loadScene(scene_file, loader);
+    for (auto const& problem : scene.problems)
+        problems.push_back(problem.toString());
+    for (auto const& problem : readGameSceneSettings(scene, loader, scene_file.filename().string(), environment))
+        problems.push_back(problem);
+    for (auto const& problem : environment.str_list.loadFolder(contentFolder(scene_file)))
+        problems.push_back(problem);
 
     for (ObjectPtr& panel : scene.panels)
         engine.root().addChild(std::move(panel));

@@ -16,6 +16,15 @@ public:
     virtual void setKigae() = 0;
 };
 
+// The title screen lying over the home screen: its texts by the display language (at start-up
+// and after a language switch), and its opening sequence once the splash is over.
+class TitleScreen {
+public:
+    virtual ~TitleScreen() = default;
+    virtual void init() = 0;
+    virtual void StartScene() = 0;
+};
+
 // The toast pop-up copied from `commonToast`: shows `message`, then goes and runs postAction.
 class ToastView {
 public:

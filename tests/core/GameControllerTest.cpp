@@ -17,7 +17,16 @@ using testing::GameFixture;
 
 using S = SCENE_ID;
 
-class GameControllerTest : public GameFixture {};
+// Starts once the splash of start-up is over and the title has begun.
+class GameControllerTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        harness.step(79);
+        calls.clear();
+    }
+};
 
 TEST_F(GameControllerTest, StartUpFillsTheRegistryAndLoadsTheRecord)
 {
@@ -48,23 +57,6 @@ TEST_F(DamagedRecordTest, AFailingRecordLoadDoesNotStopTheStartUp)
     harness.step(30);
     EXPECT_TRUE(shown(S::U6));
     EXPECT_EQ(preferences.get("adv_okini"), "garbage");  // a half-loaded record is never written
-}
-
-class ServerClockTest : public GameFixture {
-    void beforeStart() override
-    {
-        environment.getServerNowTime2 = [](SaveData& record) -> Routine {
-            co_await frames(2);
-            record.last_time = "1767225600";
-        };
-    }
-};
-
-TEST_F(ServerClockTest, TheServerClockRequestRunsAcrossFramesFromStartUp)
-{
-    EXPECT_NE(game->save_data->last_time, "1767225600");
-    harness.step(2);
-    EXPECT_EQ(game->save_data->last_time, "1767225600");
 }
 
 struct ChangeCase {

@@ -17,8 +17,8 @@
 namespace qm::testing {
 
 // A panel that writes down each operation the controller calls on it, with the state its
-// object is in at that moment.
-class RecordingScene : public Scene, public KigaeScene {
+// object is in at that moment. It stands in for the title screen as well.
+class RecordingScene : public Scene, public KigaeScene, public TitleScreen {
 public:
     RecordingScene(std::string code, std::vector<std::string>* calls) : Scene(code), calls_(calls) {}
     std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingScene>(*this); }
@@ -27,6 +27,8 @@ public:
     void backScene() override { note("backScene"); }
     void commonScene() override { note("commonScene"); }
     void setKigae() override { note("setKigae"); }
+    void init() override { note("init"); }
+    void StartScene() override { note("StartScene"); }
 
 private:
     void note(std::string const& operation)
@@ -44,7 +46,7 @@ protected:
     MemoryPreferenceStore preferences;
     MemoryProtectedStore secrets;
     GameEnvironment environment{preferences, secrets,
-        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}, {}, {}, {}, {}};
+        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
     Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> calls;
     std::vector<std::string> errors;

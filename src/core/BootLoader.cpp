@@ -1,0 +1,104 @@
+#include "core/BootLoader.h"
+
+#include "core/GameController.h"
+#include "core/GameScene.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+
+#include <stdexcept>
+
+namespace qm {
+
+BootLoader::BootLoader(Engine& engine, GameEnvironment& environment, std::filesystem::path scene_file,
+    BootOptions options)
+    : engine_(engine)
+    , environment_(environment)
+    , scene_file_(std::move(scene_file))
+    , options_(options)
+    , layouts_(scene_file_.parent_path() / "layouts", engine.behaviours(), &engine.resources())
+{
+}
+
+BootLoader::~BootLoader()
+{
+    engine_.routines().stopAll(owner_);
+    if (content_.valid())
+        content_.wait();
+}
+
+std::vector<std::string> BootLoader::showBootView()
+{
+    engine_.behaviours().add(std::string(LoadScene::kTypeName), [this] { return std::make_unique<LoadScene>(*this); });
+    LayoutResult view = layouts_.load("Boot");
+    std::vector<std::string> problems;
+    for (auto const& problem : view.problems) {
+        problems.push_back(problem.toString());
+        log::error(problems.back());
+    }
+    if (view.root)
+        engine_.root().addChild(std::move(view.root));
+    return problems;
+}
+
+void BootLoader::beginLoading(std::string_view scene_name)
+{
+    if (scene_name != LoadScene::kGameScene)
+        throw std::invalid_argument("no scene named " + std::string(scene_name) + " to load");
+    if (scene_)
+        return;
+    scene_.emplace(scene_file_, layouts_);
+    content_ = std::async(std::launch::async, [folder = contentFolder(scene_file_)] {
+        Content content;
+        content.second = content.first.loadFolder(folder);
+        return content;
+    });
+    engine_.routines().start(owner_, "BootLoader.load", load());
+}
+
+float BootLoader::progress() const
+{
+    float scene = scene_ ? scene_->progress() : 0;
+    return scene * kSceneShare + (content_ready_ ? 1 - kSceneShare : 0);
+}
+
+Routine BootLoader::load()
+{
+    scene_->step();
+    takeContent();
+    while (!scene_->done() || !content_ready_) {
+        co_await nextFrame();
+        auto const stop = std::chrono::steady_clock::now() + options_.frame_budget;
+        do
+            scene_->step();
+        while (!scene_->done() && std::chrono::steady_clock::now() < stop);
+        takeContent();
+    }
+    handOver();
+}
+
+void BootLoader::takeContent()
+{
+    if (content_ready_ || content_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Content content = content_.get();
+    environment_.str_list = std::move(content.first);
+    problems_.insert(problems_.end(), content.second.begin(), content.second.end());
+    content_ready_ = true;
+}
+
+void BootLoader::handOver()
+{
+    SceneResult& scene = scene_->result();
+    std::vector<std::string> scene_problems;
+    for (auto const& problem : scene.problems)
+        scene_problems.push_back(problem.toString());
+    for (auto& problem : readGameSceneSettings(scene, layouts_, scene_file_.filename().string(), environment_))
+        scene_problems.push_back(std::move(problem));
+    for (auto const& problem : scene_problems)
+        log::error(problem);
+    problems_.insert(problems_.end(), scene_problems.begin(), scene_problems.end());
+    engine_.replaceScene(std::move(scene.panels));
+    done_ = true;
+}
+
+}

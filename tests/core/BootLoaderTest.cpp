@@ -1,0 +1,144 @@
+#include "core/BootLoader.h"
+
+#include "content/StringTable.h"
+#include "core/GameController.h"
+#include "core/GameScene.h"
+#include "core/LoadScene.h"
+#include "platform/base/Log.h"
+#include "platform/engine/OpacityGroup.h"
+#include "platform/headless/Harness.h"
+#include "platform/services/MemoryPreferenceStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using ::testing::ElementsAre;
+
+class BootFixture : public ::testing::Test {
+protected:
+    MemoryPreferenceStore preferences;
+    MemoryProtectedStore secrets;
+    GameEnvironment environment{preferences, secrets,
+        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
+    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
+    std::vector<std::string> progress_lines;
+    std::vector<std::string> errors;
+
+    void SetUp() override
+    {
+        log::setStderrEnabled(false);
+        sink_ = log::addSink([this](log::Level level, std::string_view line) {
+            if (line.starts_with("loading: "))
+                progress_lines.emplace_back(line.substr(9));
+            if (level == log::Level::Error)
+                errors.emplace_back(line);
+        });
+    }
+    void TearDown() override
+    {
+        log::removeSink(sink_);
+        log::setStderrEnabled(true);
+    }
+
+    Object* picture() { return harness.engine().find("Boot/Picture"); }
+    float pictureAlpha() { return picture()->need<OpacityGroup>().alpha; }
+
+private:
+    int sink_ = 0;
+};
+
+// Loading whose progress the test sets frame by frame.
+class ScriptedLoading final : public BootLoading {
+public:
+    void beginLoading(std::string_view scene_name) override { begun.emplace_back(scene_name); }
+    float progress() const override { return value; }
+    bool isDone() const override { return done; }
+
+    std::vector<std::string> begun;
+    float value = 0;
+    bool done = false;
+};
+
+TEST_F(BootFixture, TheBootPictureFadesOnlyOnceTheProgressReachesNineTenths)
+{
+    ScriptedLoading loading;
+    harness.behaviours().add(std::string(LoadScene::kTypeName), [&loading] { return std::make_unique<LoadScene>(loading); });
+    harness.load("Boot");
+
+    struct Frame {
+        float progress;
+        bool fading;  // the picture has begun to fade by the end of the frame after
+    };
+    Frame const frames[] = {{0, false}, {0.3f, false}, {0.89f, false}, {0.8999f, false}, {0.9f, true}, {0.95f, true}};
+    for (Frame const& f : frames) {
+        SCOPED_TRACE(f.progress);
+        loading.value = f.progress;
+        harness.step();  // LoadScene reads the progress and maybe starts a fade
+        harness.step();  // a fade makes its first progress
+        EXPECT_EQ(pictureAlpha() < 1, f.fading);
+    }
+    EXPECT_THAT(loading.begun, ElementsAre("Main"));
+    EXPECT_EQ(progress_lines.size(), 12u);
+    EXPECT_EQ(progress_lines.front(), "0");
+    EXPECT_EQ(progress_lines[4], "0.89");
+
+    loading.done = true;
+    harness.step(3);
+    EXPECT_EQ(progress_lines.size(), 12u);  // the routine ended with the loading
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
+{
+    registerCoreBehaviours(harness.behaviours(), environment);
+    BootLoader boot(harness.engine(), environment, QM_SOURCE_DIR "/assets/scene.json", BootOptions{{}});
+    EXPECT_THAT(boot.showBootView(), ElementsAre());
+    ASSERT_NE(picture(), nullptr);
+
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 600 && !boot.isDone(); ++frame) {
+        harness.step();
+        if (!boot.isDone())
+            alphas.push_back(pictureAlpha());
+    }
+    ASSERT_TRUE(boot.isDone());
+    EXPECT_THAT(boot.problems(), ElementsAre());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // One layout a frame: the fade can only have begun in the frame after the first report of
+    // nine tenths or more.
+    ASSERT_EQ(progress_lines.size(), alphas.size());
+    EXPECT_EQ(progress_lines.front(), "0");
+    for (size_t i = 0; i < alphas.size(); ++i) {
+        bool const reached_before = i > 0 && std::strtof(progress_lines[i - 1].c_str(), nullptr) >= 0.9f;
+        if (!reached_before) {
+            EXPECT_EQ(alphas[i], 1) << "frame " << i << " after progress " << progress_lines[i];
+        }
+    }
+    EXPECT_LT(alphas.back(), 1);
+    for (size_t i = 1; i < progress_lines.size(); ++i)
+        EXPECT_LE(std::strtof(progress_lines[i - 1].c_str(), nullptr), std::strtof(progress_lines[i].c_str(), nullptr));
+
+    // The content and the scene's shared texts came with it.
+    EXPECT_FALSE(environment.str_list.Story.empty());
+    EXPECT_NE(environment.fade_obj, nullptr);
+    EXPECT_GT(StringTable::Instance().mainStoryTitle.GetLocalCount(), 0);
+
+    // The game scene starts in the next frame, with the splash up.
+    harness.step();
+    EXPECT_EQ(harness.engine().find("Boot"), nullptr);
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_EQ(GameController::Instance->str_list, &environment.str_list);
+    EXPECT_TRUE(harness.isActive("Loading/Overlay/Splash"));
+    EXPECT_EQ(harness.require("Loading/Overlay").need<OpacityGroup>().alpha, 1);
+}
+
+}
+}
