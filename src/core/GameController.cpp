@@ -1,6 +1,7 @@
 #include "core/GameController.h"
 
 #include "core/FadeModes.h"
+#include "core/HomeScene.h"
 #include "core/LoadingScreen.h"
 #include "core/ScreenContracts.h"
 #include "home/AnalyticsManager.h"
@@ -98,6 +99,8 @@ void GameController::start()
 
     analytics_->setCollectionEnabled(true);
     analytics_->setVisitTimeout(std::chrono::minutes(30));
+    if (auto* home = dynamic_cast<HomeScene*>(&GetScene(SCENE_ID::U1)))
+        home->firstStart();
 
     engine()->routines().start(object().weak_from_this(), "GameController.getServerNowTime2", getServerNowTime2());
     LoadingScreen::Instance().Splash();

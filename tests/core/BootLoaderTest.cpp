@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameScene.h"
 #include "core/LoadScene.h"
+#include "home/U1.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -98,6 +99,7 @@ TEST_F(BootFixture, TheBootPictureFadesOnlyOnceTheProgressReachesNineTenths)
 TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
 {
     registerCoreBehaviours(harness.behaviours(), environment);
+    registerHomeScreen(harness.behaviours(), environment);
     BootLoader boot(harness.engine(), environment, QM_SOURCE_DIR "/assets/scene.json", BootOptions{{}});
     EXPECT_THAT(boot.showBootView(), ElementsAre());
     ASSERT_NE(picture(), nullptr);

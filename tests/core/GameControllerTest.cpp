@@ -182,7 +182,6 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
         harness.engine().resources().unloadUnused();
         harness.engine().resources().texture("Nothing/Here");  // a cached miss that only an unload drops
         harness.step();
-        size_t const cached = harness.engine().resources().cachedCount();  // the miss and the pictures in use
         calls.clear();
         game->save_data->point_free = c.mode;
 
@@ -210,7 +209,8 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
             EXPECT_EQ(harness.isActive("TopMenu"), !c.header);
             EXPECT_EQ(game->getNowSceneID(), from);
         }
-        EXPECT_EQ(harness.engine().resources().cachedCount(), c.unload ? cached - 1 : cached);
+        // The miss is the one picture nothing uses: gone exactly when the switch unloaded.
+        EXPECT_EQ(harness.engine().resources().unloadUnused(), c.unload ? 0u : 1u);
         harness.step(14);
         ASSERT_EQ(layer.childCount(), 1u);
         EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0);

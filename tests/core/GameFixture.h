@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "core/GameScene.h"
 #include "core/ScreenContracts.h"
+#include "home/U1.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -39,6 +40,33 @@ private:
     std::vector<std::string>* calls_;
 };
 
+// The home screen's own behaviour (its layout needs it), writing down the entries the controller
+// calls as RecordingScene does.
+class RecordingHome : public U1 {
+public:
+    RecordingHome(GameEnvironment& environment, std::vector<std::string>* calls) : U1(environment), calls_(calls) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingHome>(*this); }
+
+    void startScene() override
+    {
+        note("startScene");
+        U1::startScene();
+    }
+    void backScene() override
+    {
+        note("backScene");
+        U1::backScene();
+    }
+
+private:
+    void note(std::string const& operation)
+    {
+        calls_->push_back("U1." + operation + (object().activeSelf() ? " shown" : " hidden")
+            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+    }
+    std::vector<std::string>* calls_;
+};
+
 // The real game scene from assets/scene.json, its panels recording what they are asked, on the
 // headless harness. The controller has started once the fixture is set up.
 class GameFixture : public ::testing::Test {
@@ -61,11 +89,15 @@ protected:
         });
         beforeStart();
         registerCoreBehaviours(harness.behaviours(), environment);
+        registerHomeScreen(harness.behaviours(), environment);
         std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
         panels.push_back(SCENE_ID::U20);
         for (SCENE_ID id : panels) {
             std::string code = sceneIdName(id);
-            harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
+            if (id == SCENE_ID::U1)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingHome>(environment, &calls); });
+            else
+                harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)

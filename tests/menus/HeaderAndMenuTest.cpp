@@ -18,19 +18,32 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-class JournalScene : public Scene, public HomeScene, public SettingsScene {
+class JournalScene : public Scene, public SettingsScene {
 public:
     JournalScene(std::string code, Journal* journal) : Scene(code), journal_(journal) {}
     std::unique_ptr<Component> clone() const override { return std::make_unique<JournalScene>(*this); }
 
     void backButton() override { note("backButton"); }
     void startScene() override { note("startScene"); }
-    void firstStart() override { note("firstStart"); }
-    void openSiori(bool fromReading) override { note(std::string("openSiori ") + (fromReading ? "reading" : "menu")); }
     void init() override { note("init"); }
 
 private:
     void note(std::string const& what) { journal_->lines.push_back(std::string(typeName()) + "." + what); }
+    Journal* journal_;
+};
+
+// The bookmark pop-up as the home screen starts it.
+class JournalSiori : public BehaviourOf<JournalSiori>, public SioriPopUpView {
+public:
+    static constexpr std::string_view kTypeName = "JournalSiori";
+    explicit JournalSiori(Journal* journal) : journal_(journal) {}
+    void init(std::string const& str, bool fromReading) override
+    {
+        journal_->lines.push_back("SioriPopUp.init " + str + " " + (fromReading ? "reading" : "menu") + " under "
+            + object().parent()->name());
+    }
+
+private:
     Journal* journal_;
 };
 
@@ -58,7 +71,7 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U1, S::U2_1, S::U2_2, S::U3_1, S::U4_1, S::U5_1, S::U7}) {
+        for (SCENE_ID id : {S::U2_1, S::U2_2, S::U3_1, S::U4_1, S::U5_1, S::U7}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<JournalScene>(code, &journal); });
         }
@@ -274,8 +287,11 @@ TEST_F(HeaderAndMenuTest, BookmarksAndSettingsOpenFromEitherPlace)
         char const* button;
         char const* call;
     };
-    for (Case const& c : {Case{false, "Siori", "U1.openSiori menu"}, Case{true, "Siori", "U1.openSiori reading"},
-             Case{false, "Setting", "U7.init"}}) {
+    ObjectPtr popup = Object::create("SioriPopUp");
+    popup->add<JournalSiori>(&journal);
+    panel(S::U1).need<U1>().siori_popup = popup;
+    for (Case const& c : {Case{false, "Siori", "SioriPopUp.init U9 menu under PopUpLayer"},
+             Case{true, "Siori", "SioriPopUp.init U9 reading under NovelLayer"}, Case{false, "Setting", "U7.init"}}) {
         SCOPED_TRACE(c.call);
         journal.lines.clear();
         openMenu(c.from_reading);

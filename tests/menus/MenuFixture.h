@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameScene.h"
 #include "core/TopMenu.h"
+#include "home/U1.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -18,25 +19,32 @@ namespace qm::testing {
 
 // The real game scene from assets/scene.json with its real header and common menu on the
 // headless harness. Screens a test needs to watch are registered in registerScreens; the
-// controller has started once the fixture is set up, with U1 as the current screen.
+// controller has started once the fixture is set up, with U1 as the current screen, and kStartTime
+// seconds have passed.
 class MenuFixture : public ::testing::Test {
 protected:
+    static constexpr double kStartTime = 2;
+
     MemoryPreferenceStore preferences;
     MemoryProtectedStore secrets;
     GameEnvironment environment{preferences, secrets,
         SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
     Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> errors;
+    std::vector<std::string> lines;  // every log line
     GameController* game = nullptr;
 
     void SetUp() override
     {
         log::setStderrEnabled(false);
         sink_ = log::addSink([this](log::Level level, std::string_view line) {
+            lines.emplace_back(line);
             if (level == log::Level::Error)
                 errors.emplace_back(line);
         });
+        beforeStart();
         registerCoreBehaviours(harness.behaviours(), environment);
+        registerHomeScreen(harness.behaviours(), environment);
         registerScreens(harness.behaviours());
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)
@@ -45,6 +53,8 @@ protected:
         game = GameController::Instance;
         ASSERT_NE(game, nullptr);
         setGengoSource([this] { return game && game->save_data ? game->save_data->gengo : 0; });
+        // Past the splash the game shows at start, so that the screens take taps.
+        harness.advance(kStartTime);
     }
     void TearDown() override
     {
@@ -52,6 +62,8 @@ protected:
         log::removeSink(sink_);
         log::setStderrEnabled(true);
     }
+    // Runs before the scene is built; a test may prepare the stores here.
+    virtual void beforeStart() {}
     virtual void registerScreens(BehaviourRegistry&) {}
 
     TopMenu& header() { return harness.require("TopMenu").need<TopMenu>(); }
