@@ -30,7 +30,8 @@ class TitleScreen;
 class WebClient;
 
 // What the game scene and the platform give the controller: the stores the player record lives
-// in, and the scene's settings and templates (filled by loadGameScene).
+// in, the scene's settings and templates and the content (filled by loadGameScene or the
+// BootLoader), and the online services.
 struct GameEnvironment {
     PreferenceStore& preferences;
     ProtectedStore& secrets;
