@@ -1,5 +1,6 @@
 #include "home/U1.h"
 
+#include "content/StringTable.h"
 #include "core/Flick.h"
 #include "core/GameController.h"
 #include "core/TopMenu.h"
@@ -8,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/services/PreferenceStore.h"
@@ -38,6 +40,7 @@ void U1::declare()
     field("pair2", pair2);
     field("pair3", pair3);
     field("pair4", pair4);
+    field("pairName", pairName);
     handle("goU2_1", [this] { goU2_1(); });
     handle("goU3_1", [this] { goU3_1(); });
     handle("goU4_1", [this] { goU4_1(); });
@@ -140,6 +143,13 @@ void U1::SetPair()
     picture->setActive(true);
     pair = shown;
     flg = true;
+    showPairName();
+}
+
+void U1::showPairName()
+{
+    if (Object* label = pairName.get())
+        label->need<Label>().setText(StringTable::Instance().pairNames[static_cast<size_t>(pair)].GetString());
 }
 
 bool U1::dialogOpen() const
@@ -168,6 +178,7 @@ void U1::changePair(int direction)
             leaving.setActive(false);
             flg = true;
             pair = next;
+            showPairName();
         });
 }
 

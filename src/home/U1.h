@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/NewsData.h"
+#include "content/UpdateText.h"
 #include "core/HomeScene.h"
 #include "core/Scene.h"
 #include "core/SceneId.h"
@@ -19,7 +20,7 @@ struct GameEnvironment;
 // The home screen: the picture of the selected pair, changed by flicking left or right, the
 // autosave marks, the first news items, the tutorial balloon of the first start, and the
 // buttons to the main story, the side stories, the shop, the room and the news.
-class U1 : public SceneOf<U1>, public HomeScene {
+class U1 : public SceneOf<U1>, public HomeScene, public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "U1";
     static constexpr int kNewsSlots = 5;
@@ -46,6 +47,8 @@ public:
     ObjectRef resetButton;
     ObjectRef pair1, pair2, pair3, pair4;
     ObjectRef fukidashi_obj;
+    // The name of the pair shown, under the header.
+    ObjectRef pairName;
 
     void declare() override;
     void onEnable() override;
@@ -67,6 +70,8 @@ public:
     void openSiori(bool fromReading) override;
     void setJump();
     void ResetGame();
+    // After a language switch: the pair's name.
+    void UpdateText() override { showPairName(); }
 
     // Fills the news block from `list`: hidden when it is empty, else the first five items in
     // the slots that are still there, and the slots beyond the list removed for good.
@@ -79,6 +84,7 @@ private:
     void removeBalloon();
     void leaveTo(SCENE_ID destination);
     void showPage(int page);
+    void showPairName();
     Object* pairPicture(int number) const;
     bool dialogOpen() const;
 

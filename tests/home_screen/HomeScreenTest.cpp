@@ -4,6 +4,7 @@
 #include "data/SaveData.h"
 #include "home/U1.h"
 #include "home/U1_NewsItem.h"
+#include "content/UpdateText.h"
 #include "platform/engine/ScrollView.h"
 
 #include <gmock/gmock.h>
@@ -153,9 +154,11 @@ TEST_F(HomeScreenTest, ALeftFlickFromTheLastPairSlidesTheFirstInFromTheRight)
     harness.step();
     EXPECT_EQ(game->save_data->select_pair, 1);
 
+    EXPECT_EQ(harness.labelText("U1/PairName/Text"), "仕立て屋探偵");
     harness.advance(0.3);
     EXPECT_TRUE(home().flg);
     EXPECT_EQ(home().pair, 1);
+    EXPECT_EQ(harness.labelText("U1/PairName/Text"), "菓子探偵");
     EXPECT_EQ(pictureX(1), U1::kShownX);
     EXPECT_FALSE(picture(4).activeSelf());
     EXPECT_EQ(pictureX(4), U1::kLeftX);
@@ -163,6 +166,9 @@ TEST_F(HomeScreenTest, ALeftFlickFromTheLastPairSlidesTheFirstInFromTheRight)
 
 TEST_F(HomeScreenTest, ARightFlickFromTheFirstPairSlidesTheLastInFromTheLeft)
 {
+    game->save_data->gengo = 1;
+    broadcastUpdateText(panel(S::U1));
+    EXPECT_EQ(harness.labelText("U1/PairName/Text"), "Confectionery Detectives");
     swipe(120);
     harness.step();
     EXPECT_EQ(game->save_data->select_pair, 4);
