@@ -50,7 +50,9 @@ void U1::declare()
     handle("showPage", [this](HandlerCall const& call) { showPage(call.intArg()); });
 }
 
-void U1::onEnable()
+void U1::onEnable() { showResetButton(); }
+
+void U1::showResetButton()
 {
     if (Object* button = resetButton.get())
         button->setActive(GameController::Instance && game().isDebug);
@@ -73,6 +75,8 @@ void U1::update(float)
 void U1::firstStart()
 {
     object().setActive(true);
+    // The panel was shown before the controller had its settings.
+    showResetButton();
     SetPair();
     newsListObj->setActive(false);
     std::string const tutorial = environment_->preferences.get("fukidashi").value_or("1");

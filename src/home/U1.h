@@ -80,6 +80,7 @@ public:
 private:
     Routine waitForNews();
     void updateAutoSaveMarks();
+    void showResetButton();
     void hideAutoSaveButton();
     void removeBalloon();
     void leaveTo(SCENE_ID destination);

@@ -315,6 +315,13 @@ TEST_F(HomeScreenTest, TheResetButtonIsThereOnlyInDebugBuildsAndClearsEverything
 {
     EXPECT_FALSE(harness.require("U1/ResetButton").activeSelf());
     game->isDebug = true;
+    home().firstStart();  // as at start-up, when the panel is already shown
+    EXPECT_TRUE(harness.require("U1/ResetButton").activeSelf());
+    game->isDebug = false;
+    panel(S::U1).setActive(false);
+    panel(S::U1).setActive(true);
+    EXPECT_FALSE(harness.require("U1/ResetButton").activeSelf());
+    game->isDebug = true;
     panel(S::U1).setActive(false);
     panel(S::U1).setActive(true);
     ASSERT_TRUE(harness.require("U1/ResetButton").activeSelf());
