@@ -35,7 +35,10 @@ Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time)
     }
     auto answer = std::make_shared<std::optional<WebResponse>>();
     web.get(url, kTimeout, kAnswerLimit, [answer](WebResponse response) { *answer = std::move(response); });
-    co_await until([answer] { return answer->has_value(); });
+    // GCC 12 frees what a lambda captures by copy when the lambda is a temporary inside the
+    // co_await expression, so the wait is named first.
+    auto answered = until([answer] { return answer->has_value(); });
+    co_await std::move(answered);
 
     WebResponse const& response = **answer;
     if (!response.ok() || response.body.empty()) {

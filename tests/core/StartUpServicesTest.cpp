@@ -132,10 +132,9 @@ TEST_F(ServerClockTest, TheClockIsReadFromTheConfiguredServer)
     });
 }
 
-// Answers longer than a string keeps inside itself. Disabled while the server-clock routine
-// reads its answer after the answer's holder is gone: GCC 12 frees a coroutine's local that a
-// lambda inside a co_await expression captures by value (co_await until([answer] {...})).
-TEST_F(ServerClockTest, DISABLED_LongAnswersAreJudgedLikeShortOnes)
+// Answers longer than a string keeps inside itself: they live on the heap, where a freed answer
+// would show.
+TEST_F(ServerClockTest, LongAnswersAreJudgedLikeShortOnes)
 {
     runCases({
         {"twenty characters", "00000000001767225601", 200, "1000000", "1767225600"},

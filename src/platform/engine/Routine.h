@@ -53,7 +53,7 @@ struct RoutineAwaitable {};
 //
 //     Routine fadeLater(Object& panel) {
 //         co_await seconds(0.5);
-//         co_await until([&] { return ready; });
+//         co_await until([&] { return ready; });   // see until() on lambdas that copy
 //         co_await otherRoutine();          // runs in place, like a call
 //     }
 //     scheduler.start(owner, "U1.fadeLater", fadeLater(panel));
@@ -165,6 +165,9 @@ inline detail::WaitAwaiter seconds(double duration) { return {{}, {detail::WaitK
 inline detail::WaitAwaiter realSeconds(double duration) { return {{}, {detail::WaitKind::RealUntil, 0, duration, {}}}; }
 // Checks the condition once a frame from the next frame on and resumes in the first frame it
 // holds. A condition that throws ends the routine like an exception inside it.
+// GCC 12 frees the copies a lambda captures when that lambda is a temporary inside the co_await
+// expression: name the wait first (`auto w = until([p] {...}); co_await std::move(w);`).
+// Lambdas that capture by reference or nothing are safe inline.
 inline detail::WaitAwaiter until(std::function<bool()> condition)
 {
     return {{}, {detail::WaitKind::Condition, 0, 0, std::move(condition)}};
