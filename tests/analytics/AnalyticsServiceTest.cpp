@@ -6,15 +6,12 @@
 
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/JsonLinesSink.h"
+#include "RecordingSink.h"
 
 namespace qm {
 namespace {
 
-struct RecordingSink final : AnalyticsSink {
-    std::vector<AnalyticsEvent>* events;
-    explicit RecordingSink(std::vector<AnalyticsEvent>* out) : events(out) {}
-    void write(AnalyticsEvent const& event) override { events->push_back(event); }
-};
+using test::RecordingSink;
 
 struct ServiceFixture : ::testing::Test {
     int64_t now_ms = 1'700'000'000'000;

@@ -3,21 +3,17 @@
 #include "home/AnalyticsManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/base/Log.h"
+#include "../analytics/RecordingSink.h"
 
 namespace qm {
 namespace {
 
-struct Recorder final : AnalyticsSink {
-    std::vector<AnalyticsEvent>* out;
-    explicit Recorder(std::vector<AnalyticsEvent>* o) : out(o) {}
-    void write(AnalyticsEvent const& e) override { out->push_back(e); }
-};
 
 TEST(AnalyticsManager, LogsADiagnosticLineAndPassesTheReportOnUnchanged)
 {
     std::vector<AnalyticsEvent> events;
     AnalyticsService service;
-    service.addSink(std::make_unique<Recorder>(&events));
+    service.addSink(std::make_unique<test::RecordingSink>(&events));
     service.setCollectionEnabled(true);
     AnalyticsManager::setService(&service);
 

@@ -3,6 +3,8 @@
 #include "platform/headless/Harness.h"
 #include "platform/sdl/InputMapper.h"
 
+#include "../sdl/SdlEvents.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,38 +15,10 @@ namespace qm {
 namespace {
 
 // A window of half the canvas size: window coordinates are canvas units / 2, origin top left.
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = which;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
+using test::mouseButton;
+using test::mouseMotion;
 
-SDL_Event mouseMotion(int x, int y, Uint32 which = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = which;
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, float x, float y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+SDL_Event finger(Uint32 type, float x, float y) { return test::finger(type, 7, x, y); }
 
 struct DesktopSwipe {
     char const* name;
