@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "core/BootLoader.h"
 #include "core/GameScene.h"
 #include "home/U1.h"
 #include "platform/base/Log.h"
@@ -51,6 +52,7 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
     , environment_{*preferences_, *secrets_, SavePlatform{"Other", [] { return randomUuid(); }, {}}, {}, {}, {}, {}}
+    , novel_saves_(data.file("novel"))
 {
     environment_.web = &web_;
     environment_.clock_host = settings.clock_host;
@@ -68,10 +70,40 @@ GameSession::~GameSession() = default;
 
 void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
 {
+    engine_ = &engine;
+    scene_file_ = scene_file;
     registerCoreBehaviours(engine.behaviours(), environment_);
     registerHomeScreen(engine.behaviours(), environment_);
-    for (std::string const& problem : loadGameScene(engine, scene_file, environment_))
-        log::error(problem);
+    // The loader logs what it finds wrong as it goes.
+    boot_ = std::make_unique<BootLoader>(engine, environment_, scene_file);
+    boot_->showBootView();
+}
+
+void GameSession::everyFrame()
+{
+    main_thread_.drain();
+    // The controller starts in the frame after the hand-over; the player is there by then.
+    if (boot_ && boot_->isDone() && !novel_started_)
+        startNovel();
+}
+
+void GameSession::startNovel()
+{
+    novel_started_ = true;
+    NovelPlayerConfig config;
+    config.content_dir = scene_file_.parent_path() / "content";
+    config.save_dir = novel_saves_;
+    try {
+        novel_ = std::make_unique<GameNovel>(*engine_, environment_, scene_file_.parent_path() / "layouts", config);
+    } catch (std::exception const& e) {
+        log::error(std::string("No stories can be read: ") + e.what());
+    }
+}
+
+void GameSession::close()
+{
+    novel_.reset();
+    boot_.reset();
 }
 
 }

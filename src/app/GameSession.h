@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 
 namespace qm {
 
+class BootLoader;
 class Engine;
+class GameNovel;
 
 // The game's scene with what it needs from this machine: the player's stores in the data
-// folder, web requests, the analytics file, and the hand-over of network completions to the
-// main thread once per frame.
+// folder, web requests, the analytics file, the hand-over of network completions to the main
+// thread once per frame, and the novel player with its saves in the data folder.
 class GameSession {
 public:
     GameSession(DataFolder const& data, InstallSettings const& settings);
@@ -26,20 +29,33 @@ public:
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
 
-    // Registers the game's behaviours and builds the scene file's panels under the root. Every
-    // problem is logged and the game goes on with what could be built.
+    // Registers the game's behaviours and shows the boot view, which loads the game scene of
+    // `scene_file` over the next frames; once it has taken over, the novel player is built under
+    // its novel layer. Every problem is logged and the game goes on with what could be built.
     void load(Engine& engine, std::filesystem::path const& scene_file);
-    // Runs what network completions handed to the main thread; once per frame.
-    void everyFrame() { main_thread_.drain(); }
+    // Once per frame, before the engine's frame: what network completions handed to the main
+    // thread, and the novel player once the game scene is there.
+    void everyFrame();
     // Writes the player's preference store; after every pause, when the game has saved.
     void flush() { preferences_->flush(); }
+    // Lets go of what the game keeps in the engine (the boot loader, the novel player); the
+    // engine must still be there.
+    void close();
 
 private:
+    void startNovel();
+
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<ProtectedStore> secrets_;
     MainThreadQueue main_thread_;
     WebClient web_;
     GameEnvironment environment_;
+    std::optional<std::filesystem::path> novel_saves_;
+    Engine* engine_ = nullptr;
+    std::filesystem::path scene_file_;
+    std::unique_ptr<BootLoader> boot_;
+    std::unique_ptr<GameNovel> novel_;
+    bool novel_started_ = false;
 };
 
 }

@@ -140,6 +140,25 @@ struct RunPlan {
     SceneLoader load;
     std::function<void()> every_frame;
     std::function<void()> after_pause;
+    // What the game keeps in the engine's tree and listeners is let go of before the engine.
+    std::function<void()> release;
+};
+
+// Calls the plan's release when a run leaves, however it leaves; made right after the engine, so
+// that it goes first.
+class ReleaseGame {
+public:
+    explicit ReleaseGame(RunPlan const& plan) : plan_(plan) {}
+    ~ReleaseGame()
+    {
+        if (plan_.release)
+            plan_.release();
+    }
+    ReleaseGame(ReleaseGame const&) = delete;
+    ReleaseGame& operator=(ReleaseGame const&) = delete;
+
+private:
+    RunPlan const& plan_;
 };
 
 // What is left to do at the end of every run: the last pause, the screenshot and the tree dump.
@@ -173,6 +192,7 @@ int runHeadless(RunPlan const& plan)
     harness_options.layout_root = plan.assets / "layouts";
     harness_options.text = std::make_unique<TextEngine>(FontSettings{plan.settings.font});
     Harness harness(std::move(harness_options));
+    ReleaseGame const release(plan);
     if (!plan.load(harness.engine(), harness.layouts()))
         return kFailed;
 
@@ -220,6 +240,7 @@ int runWindow(RunPlan const& plan)
     });
     std::unique_ptr<SdlWindow> window = SdlWindow::open(window_options);
     std::unique_ptr<Engine> engine = building.get();
+    ReleaseGame const release(plan);
     if (!window || !engine)
         return kFailed;
     engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
@@ -292,6 +313,7 @@ int run(Options const& options)
     SceneLoader load;
     std::function<void()> every_frame;
     std::function<void()> after_pause;
+    std::function<void()> release;
     if (options.scene.empty()) {
         std::filesystem::path const scene_file = assets / "scene.json";
         // Opening the stores may wait for the desktop's Secret Service: it is done with the rest
@@ -313,12 +335,16 @@ int run(Options const& options)
             if (game)
                 game->flush();
         };
+        release = [&game] {
+            if (game)
+                game->close();
+        };
     } else {
         load = [scene_file = assets / options.scene](Engine& engine, LayoutLoader& loader) {
             return attachScene(engine, loader, scene_file);
         };
     }
-    RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause};
+    RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause, release};
     return options.headless ? runHeadless(plan) : runWindow(plan);
 }
 

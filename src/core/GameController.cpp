@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/media/Resources.h"
+#include "platform/novel/NovelPlayer.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -92,8 +93,9 @@ void GameController::start()
     }
     setGengoSource([] {
         GameController const* game = Instance;
-        return game && game->save_data ? game->save_data->gengo : 0;
+        return game ? game->getGengo() : 0;
     });
+    UpdateLanguageSetting();
     if (TitleScreen* title = titleScreen())
         title->init();
 
@@ -275,10 +277,22 @@ void GameController::ShowToast(LocalizeString const& message, std::function<void
 
 void GameController::ShowBg(bool visible) { bgObj->setActive(visible); }
 
+void GameController::UpdateLanguageSetting()
+{
+    if (NovelPlayer* player = novelPlayer())
+        player->setLanguage(getGengo() == 1 ? "English" : "Japanese");
+}
+
 void GameController::onPause(bool paused)
 {
-    if (paused && save_data)
+    if (!paused)
+        return;
+    if (save_data)
         save_data->saveAll();
+    if (NovelPlayer* player = novelPlayer()) {
+        player->saveAutoMain();
+        player->saveAutoSub();
+    }
 }
 
 }

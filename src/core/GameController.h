@@ -24,6 +24,7 @@
 
 namespace qm {
 
+class NovelPlayer;
 class PreferenceStore;
 class ProtectedStore;
 class TitleScreen;
@@ -50,6 +51,10 @@ struct GameEnvironment {
     WebClient* web = nullptr;
     std::string clock_host;
     AnalyticsSettings analytics;
+
+    // The novel player under the novel layer, there once the game scene is built (GameNovel);
+    // null in a run without stories.
+    NovelPlayer* novel = nullptr;
 };
 
 // The one object that holds the game together: the screen registry, the transitions between
@@ -132,6 +137,12 @@ public:
 
     // The title panel's screen; null while the panel has none.
     TitleScreen* titleScreen() const;
+
+    // The novel player the stories are read in; null in a run without one.
+    NovelPlayer* novelPlayer() const { return environment_->novel; }
+    int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
+    // The novel player reads in the record's language: English when `gengo` is 1, else Japanese.
+    void UpdateLanguageSetting();
 
     // Shared facilities.
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);

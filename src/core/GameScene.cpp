@@ -9,6 +9,8 @@
 #include "core/TopMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
+#include "platform/novel/NovelBehaviours.h"
+#include "platform/novel/NovelScreens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
     registry.add<LoadingScreen>(std::string(LoadingScreen::kTypeName));
     registry.add<AutoStartGame>(std::string(AutoStartGame::kTypeName));
     registerLocalizationBehaviours(registry);
+    registerNovelBehaviours(registry);
     registerMenuBehaviours(registry);
     std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
     panels.push_back(SCENE_ID::U20);
@@ -82,6 +85,31 @@ std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path con
     for (ObjectPtr& panel : scene.panels)
         engine.root().addChild(std::move(panel));
     return problems;
+}
+
+GameNovel::GameNovel(Engine& engine, GameEnvironment& environment, std::filesystem::path const& layouts_folder,
+    NovelPlayerConfig config)
+    : engine_(engine)
+    , environment_(environment)
+    , layouts_(layouts_folder, engine.behaviours(), &engine.resources())
+{
+    Object& layer = engine.require("NovelLayer");
+    player_ = std::make_unique<NovelPlayer>(engine, layouts_, layer, std::move(config));
+    NovelPlayer& player = *player_;
+    player.on_scenario_start = [] { LoadingScreen::Instance().Hide(); };
+    player.root().require("Title").add<AutoStartGame>().title = [&player] { player.title().pressStart(); };
+    key_listener_ = engine.onKey([this](Key key) {
+        if (player_->root().activeInHierarchy())
+            player_->handleKey(key);
+    });
+    environment_.novel = player_.get();
+}
+
+GameNovel::~GameNovel()
+{
+    engine_.removeKeyListener(key_listener_);
+    if (environment_.novel == player_.get())
+        environment_.novel = nullptr;
 }
 
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ private:
 };
 
 // The real game scene from assets/scene.json, its panels recording what they are asked, on the
-// headless harness. The controller has started once the fixture is set up.
+// headless harness. The controller has started once the fixture is set up. A test that sets
+// `novel_config` in beforeStart gets the game's novel player too.
 class GameFixture : public ::testing::Test {
 protected:
     MemoryPreferenceStore preferences;
@@ -79,6 +81,9 @@ protected:
     std::vector<std::string> calls;
     std::vector<std::string> errors;
     GameController* game = nullptr;
+    std::optional<NovelPlayerConfig> novel_config;
+    // Declared after the harness, so that it goes while the engine is still there.
+    std::unique_ptr<GameNovel> novel;
 
     void SetUp() override
     {
@@ -102,6 +107,9 @@ protected:
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)
             ADD_FAILURE() << problem;
+        if (novel_config)
+            novel = std::make_unique<GameNovel>(harness.engine(), environment, QM_SOURCE_DIR "/assets/layouts",
+                *novel_config);
         harness.step();
         game = GameController::Instance;
         ASSERT_NE(game, nullptr);

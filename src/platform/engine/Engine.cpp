@@ -63,6 +63,11 @@ void Engine::frame(double real_delta, std::span<InputEvent const> events)
             if (auto* field = focusedField()) {
                 auto keep = field->object().shared_from_this();
                 field->handleKey(*key);
+            } else {
+                auto listeners = key_listeners_;
+                for (auto const& [id, listener] : listeners)
+                    if (key_listeners_.count(id))
+                        listener(key->key);
             }
         }
     }
@@ -330,6 +335,18 @@ uint64_t Engine::onPause(PauseListener listener)
 void Engine::removePauseListener(uint64_t id)
 {
     pause_listeners_.erase(id);
+}
+
+uint64_t Engine::onKey(KeyListener listener)
+{
+    uint64_t id = next_listener_id_++;
+    key_listeners_[id] = std::move(listener);
+    return id;
+}
+
+void Engine::removeKeyListener(uint64_t id)
+{
+    key_listeners_.erase(id);
 }
 
 void Engine::setPaused(bool paused)

@@ -93,6 +93,11 @@ public:
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 
+    // Keys that no focused text field takes (a reader advancing with Enter, a back key).
+    using KeyListener = std::function<void(Key key)>;
+    uint64_t onKey(KeyListener listener);
+    void removeKeyListener(uint64_t id);
+
     // Objects destroyed this frame, taken out at its end.
     void scheduleDestroy(Object& object);
     size_t pendingDestroyCount() const { return pending_destroy_.size(); }
@@ -113,6 +118,7 @@ private:
     std::vector<ObjectPtr> pending_destroy_;
     ComponentRef<InputField> focused_;
     std::map<uint64_t, PauseListener> pause_listeners_;
+    std::map<uint64_t, KeyListener> key_listeners_;
     uint64_t next_listener_id_ = 1;
     bool paused_ = false;
     CaptureFunction capture_;
