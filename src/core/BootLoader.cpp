@@ -73,6 +73,9 @@ Routine BootLoader::load()
         while (!scene_->done() && std::chrono::steady_clock::now() < stop);
         takeContent();
     }
+    // The game scene replaces the boot view once this frame is drawn, so that no frame shows
+    // the game before its controller has started (and put the splash up).
+    co_await endOfFrame();
     handOver();
 }
 

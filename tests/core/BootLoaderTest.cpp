@@ -116,7 +116,8 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
 
     // One layout a frame: the fade can only have begun in the frame after the first report of
     // nine tenths or more.
-    ASSERT_EQ(progress_lines.size(), alphas.size());
+    // The frame that hands over still reports its progress; its picture is gone by then.
+    ASSERT_EQ(progress_lines.size(), alphas.size() + 1);
     EXPECT_EQ(progress_lines.front(), "0");
     for (size_t i = 0; i < alphas.size(); ++i) {
         bool const reached_before = i > 0 && std::strtof(progress_lines[i - 1].c_str(), nullptr) >= 0.9f;
