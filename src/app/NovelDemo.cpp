@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
 #include "platform/headless/Harness.h"
+#include "platform/media/ImageCodec.h"
 #include "platform/novel/NovelPlayer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/text/TextEngine.h"
@@ -82,6 +83,7 @@ int runWindow(NovelDemoPlan const& plan)
     std::vector<InputEvent> events;
     auto previous = std::chrono::steady_clock::now();
     bool first = true;
+    long frame = 0;
     while (!player.isScenarioEnded()) {
         events.clear();
         Lifecycle const meaning = window->pollEvents(events);
@@ -94,7 +96,8 @@ int runWindow(NovelDemoPlan const& plan)
             if (auto const* key = std::get_if<KeyEvent>(&event))
                 player.handleKey(key->key);
         auto const now = std::chrono::steady_clock::now();
-        double const delta = first ? 1.0 / 60 : std::clamp(std::chrono::duration<double>(now - previous).count(), 0.0, 0.1);
+        double const delta = first || plan.frames ? 1.0 / 60
+                                                  : std::clamp(std::chrono::duration<double>(now - previous).count(), 0.0, 0.1);
         first = false;
         previous = now;
         engine.frame(delta, events);
@@ -103,6 +106,17 @@ int runWindow(NovelDemoPlan const& plan)
         window->draw(list);
         window->present();
         engine.endFrame();
+        if (plan.frames && ++frame >= *plan.frames) {
+            engine.setPaused(true);
+            if (plan.screenshot.empty())
+                return 0;
+            std::string error;
+            TexturePtr picture = window->renderer().capture(list);
+            if (picture && writePngFile(*picture, plan.screenshot, &error))
+                return 0;
+            log::error("cannot write the screenshot " + plan.screenshot.string() + (error.empty() ? "" : ": " + error));
+            return kFailed;
+        }
     }
     engine.setPaused(true);
     return 0;

@@ -307,7 +307,8 @@ int run(Options const& options)
 
     if (!options.play.empty())
         return runNovelDemo({options.play, options.headless, resources, assets, data->root(), settings.font,
-                             options.window_width, options.window_height, settings.renderer == "software"});
+                             options.window_width, options.window_height, settings.renderer == "software",
+                             options.frames, options.screenshot});
     // The game itself, or a scene of its own given by --scene (the test scenes).
     std::unique_ptr<GameSession> game;
     SceneLoader load;

@@ -247,6 +247,22 @@ TEST_F(SmokeTest, TheGameStartsAndKeepsThePlayerRecordAcrossRuns)
     }
 }
 
+TEST_F(SmokeTest, PlayShowsAChapterInTheWindowForAGivenNumberOfFrames)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    scene.clear();
+    fs::path const shot_file = dir / "play.png";
+    ProcessResult const r = run({"--play", "kashi_main_001", "--frames", "60", "--window", "750x1334", "--screenshot",
+                                    shot_file.string()},
+        {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    TexturePtr shot = readImageFile(shot_file);
+    ASSERT_TRUE(shot);
+    EXPECT_GT(distinctColours(*shot), 200u) << "background, sprite and message window";
+}
+
 TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)
 {
     ProcessResult const r = run({"--frames", "1"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
