@@ -37,5 +37,8 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}")
 if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ]; then
   cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >/dev/null
 fi
-cmake --build "$build_dir" -- -k 0 | grep -v '^\[' || true
-cmake --build "$build_dir" | tail -n 1
+if ! cmake --build "$build_dir" > "$build_dir/build.log" 2>&1; then
+  grep -v '^\[' "$build_dir/build.log" | tail -n 80
+  echo "setup: the build failed; the whole log is $build_dir/build.log" >&2
+  exit 1
+fi
