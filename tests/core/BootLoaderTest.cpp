@@ -10,6 +10,8 @@
 #include "platform/headless/Harness.h"
 #include "platform/services/MemoryPreferenceStore.h"
 
+#include "GameRig.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,13 +24,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class BootFixture : public ::testing::Test {
+class BootFixture : public ::testing::Test, protected testing::GameRig {
 protected:
-    MemoryPreferenceStore preferences;
-    MemoryProtectedStore secrets;
-    GameEnvironment environment{preferences, secrets,
-        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
-    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> progress_lines;
     std::vector<std::string> errors;
 

@@ -9,6 +9,8 @@
 #include "platform/headless/Harness.h"
 #include "platform/services/MemoryPreferenceStore.h"
 
+#include "GameRig.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,13 +73,8 @@ private:
 // The real game scene from assets/scene.json, its panels recording what they are asked, on the
 // headless harness. The controller has started once the fixture is set up. A test that sets
 // `novel_config` in beforeStart gets the game's novel player too.
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected GameRig {
 protected:
-    MemoryPreferenceStore preferences;
-    MemoryProtectedStore secrets;
-    GameEnvironment environment{preferences, secrets,
-        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
-    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> calls;
     std::vector<std::string> errors;
     GameController* game = nullptr;

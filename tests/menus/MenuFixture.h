@@ -10,6 +10,8 @@
 #include "platform/headless/Harness.h"
 #include "platform/services/MemoryPreferenceStore.h"
 
+#include "../core/GameRig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,15 +23,10 @@ namespace qm::testing {
 // headless harness. Screens a test needs to watch are registered in registerScreens; the
 // controller has started once the fixture is set up, with U1 as the current screen, and kStartTime
 // seconds have passed.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public ::testing::Test, protected GameRig {
 protected:
     static constexpr double kStartTime = 2;
 
-    MemoryPreferenceStore preferences;
-    MemoryProtectedStore secrets;
-    GameEnvironment environment{preferences, secrets,
-        SavePlatform{"Other", [] { return std::string("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"); }, {}}};
-    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
     std::vector<std::string> errors;
     std::vector<std::string> lines;  // every log line
     GameController* game = nullptr;
