@@ -86,23 +86,32 @@ void MeasureChapterPage(benchmark::State& state)
 }
 BENCHMARK(MeasureChapterPage)->Unit(benchmark::kMillisecond);
 
+// Times `pass` on a new engine each iteration; making and dropping the engine is not timed.
+template <class Pass>
+void onFreshEngines(benchmark::State& state, Pass pass)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<qm::TextEngine>();
+        state.ResumeTiming();
+        pass(*engine);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The first page after start: a fresh engine whose width caches are empty.
 void MeasureChapterPageCold(benchmark::State& state)
 {
     auto lines = chapterLines();
     auto style = readerStyle();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = std::make_unique<qm::TextEngine>();
-        state.ResumeTiming();
+    onFreshEngines(state, [&](qm::TextEngine& engine) {
         float total = 0;
         for (auto const& line : lines)
-            total += engine->preferredHeight(line, style, kItemWidth);
+            total += engine.preferredHeight(line, style, kItemWidth);
         benchmark::DoNotOptimize(total);
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(MeasureChapterPageCold)->Unit(benchmark::kMillisecond);
 
@@ -126,18 +135,12 @@ void LayoutChapterPageCold(benchmark::State& state)
 {
     auto lines = chapterLines();
     auto style = readerStyle();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = std::make_unique<qm::TextEngine>();
-        state.ResumeTiming();
+    onFreshEngines(state, [&](qm::TextEngine& engine) {
         size_t count = 0;
         for (auto const& line : lines)
-            count += engine->layout(line, style, {kItemWidth, 200}).lines.size();
+            count += engine.layout(line, style, {kItemWidth, 200}).lines.size();
         benchmark::DoNotOptimize(count);
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(LayoutChapterPageCold)->Unit(benchmark::kMillisecond);
 
