@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "content/UpdateText.h"
 #include "core/FadeModes.h"
 #include "core/HomeScene.h"
 #include "core/LoadingScreen.h"
@@ -95,6 +96,9 @@ void GameController::start()
         GameController const* game = Instance;
         return game ? game->getGengo() : 0;
     });
+    // The scene's texts were fetched as it was built, before there was a record to read the
+    // language from.
+    broadcastUpdateText(engine()->root());
     UpdateLanguageSetting();
     if (TitleScreen* title = titleScreen())
         title->init();

@@ -1,6 +1,12 @@
 #include "app/GameSession.h"
 
+#include "content/LocalizationImage.h"
+#include "content/LocalizationObject.h"
+#include "content/LocalizedLabel.h"
 #include "core/LoadingScreen.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/services/FilePreferenceStore.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -11,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,19 +45,36 @@ protected:
     }
     void TearDown() override
     {
-        game.close();
+        if (game)
+            game->close();
         log::removeSink(sink_);
         log::setStderrEnabled(true);
         std::filesystem::remove_all(folder);
     }
 
+    // The program's start-up over what the data folder holds now.
+    void start()
+    {
+        game.emplace(data, InstallSettings{});
+        game->load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");
+    }
     // One frame as the program's loop runs it.
     void frame(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
-            game.everyFrame();
+            game->everyFrame();
             harness.step();
         }
+    }
+    // Frames until the controller has started under the splash; false when it never does.
+    bool untilTheControllerStarts()
+    {
+        for (int frames = 0; frames < 600 && !harness.engine().find("GameController"); ++frames)
+            frame();
+        if (!harness.engine().find("GameController"))
+            return false;
+        frame();
+        return GameController::Instance != nullptr;
     }
     bool active(std::string_view path) { return harness.engine().find(path) && harness.isActive(path); }
 
@@ -59,7 +83,7 @@ protected:
     DataFolder data = freshDataFolder(folder);
     std::vector<std::string> errors;
     Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
-    GameSession game{data, InstallSettings{}};
+    std::optional<GameSession> game;
 
 private:
     int sink_ = 0;
@@ -67,7 +91,7 @@ private:
 
 TEST_F(GameSessionTest, TheBootViewHandsOverToTheSplashAndThenTheHomeScreen)
 {
-    game.load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");
+    start();
     frame();
     EXPECT_TRUE(active("Boot/Picture"));
     EXPECT_EQ(harness.engine().find("GameController"), nullptr);
@@ -92,6 +116,59 @@ TEST_F(GameSessionTest, TheBootViewHandsOverToTheSplashAndThenTheHomeScreen)
     EXPECT_TRUE(active("U1"));
     EXPECT_TRUE(player->title().started());
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A line in `wrong` for every shown language-switching component at `object` or below it that
+// does not show `language`.
+void wrongLanguage(Object& object, LanguageType language, std::vector<std::string>& wrong)
+{
+    if (!object.activeSelf())
+        return;
+    {
+        for (auto const& component : object.components()) {
+            std::string shown;
+            std::string wanted;
+            if (auto* text = dynamic_cast<LocalizedLabelBase*>(component.get())) {
+                shown = object.need<Label>().text();
+                wanted = text->localString().GetString(language);
+                if (!shown.empty() && shown.find('{') == std::string::npos && wanted.find('{') != std::string::npos)
+                    continue;  // a pattern filled with values
+            } else if (auto* image = dynamic_cast<LocalizationImage*>(component.get())) {
+                shown = object.need<Image>().sprite();
+                wanted = language == LanguageType::English ? image->englishSprite : image->japaneseSprite;
+            } else if (auto* choice = dynamic_cast<LocalizationObject*>(component.get())) {
+                Object* english = choice->englishObj.get();
+                Object* japanese = choice->japaneseObj.get();
+                Object* kept = language == LanguageType::English ? english : japanese;
+                Object* other = language == LanguageType::English ? japanese : english;
+                shown = std::string(kept && kept->activeSelf() ? "wanted on" : "wanted off")
+                    + (other && other->activeSelf() ? ", other on" : ", other off");
+                wanted = std::string(kept ? "wanted on" : "wanted off") + ", other off";
+            } else {
+                continue;
+            }
+            if (shown != wanted)
+                wrong.push_back(object.path() + ": \"" + shown + "\" instead of \"" + wanted + "\"");
+        }
+    }
+    for (auto const& child : object.children())
+        wrongLanguage(*child, language, wrong);
+}
+
+TEST_F(GameSessionTest, AStoredEnglishRecordShowsEnglishFromTheFirstFrameOfTheGame)
+{
+    {
+        FilePreferenceStore stored(*data.file("preferences.dat"));
+        stored.set("gengo", "1");
+        ASSERT_TRUE(stored.flush());
+    }
+    start();
+    ASSERT_TRUE(untilTheControllerStarts()) << "the game scene never took over";
+    EXPECT_EQ(GameController::Instance->getGengo(), 1);
+    std::vector<std::string> wrong;
+    wrongLanguage(harness.engine().root(), LanguageType::English, wrong);
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+    EXPECT_EQ(harness.require("U1/Pages/Viewport/Content/Menu/GoMain/Text").need<Label>().text(), "Main Story");
 }
 
 }
