@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/text/TextEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/text/RichText.h"
 #include "platform/text/TextEngine.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/Script.h"
 #include "platform/engine/DrawList.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/sdl/InputMapper.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include "core/Flick.h"
 #include "core/GameController.h"
 #include "core/TopMenu.h"
-#include "home/AnalyticsManager.h"
+#include "platform/analytics/AnalyticsManager.h"
 #include "home/U1_NewsItem.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"

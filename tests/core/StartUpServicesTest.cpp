@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "home/AnalyticsManager.h"
+#include "platform/analytics/AnalyticsManager.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/WebClient.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Geometry.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

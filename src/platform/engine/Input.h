@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 namespace qm {
 

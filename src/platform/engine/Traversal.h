@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 namespace qm {
 

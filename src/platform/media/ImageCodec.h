@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

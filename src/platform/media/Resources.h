@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

@@ -12,7 +12,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/novel/NovelContent.h"
 #include "platform/novel/NovelLibrary.h"
 #include "platform/novel/NovelPrefs.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/novel/NovelStage.h"
 #include "platform/services/Clock.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/engine/Object.h"
 #include "platform/novel/NovelContent.h"
 #include "platform/novel/NovelScript.h"

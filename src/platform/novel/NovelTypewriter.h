@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/text/TextEngine.h"
 
 namespace qm {

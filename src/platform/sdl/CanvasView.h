@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/engine/DrawList.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/sdl/CanvasView.h"
 
 struct SDL_Renderer;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/SdlRenderer.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/text/TextEngine.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Geometry.h"
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "home/ServerClock.h"
+#include "core/ServerClock.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/MainThreadQueue.h"

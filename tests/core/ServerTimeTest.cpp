@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "home/ServerTime.h"
+#include "core/ServerTime.h"
 #include "platform/base/Log.h"
 
 namespace qm {

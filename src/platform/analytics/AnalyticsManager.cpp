@@ -1,4 +1,4 @@
-#include "home/AnalyticsManager.h"
+#include "platform/analytics/AnalyticsManager.h"
 
 #include <atomic>
 #include <string>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "home/AnalyticsManager.h"
+#include "platform/analytics/AnalyticsManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/base/Log.h"
-#include "../analytics/RecordingSink.h"
+#include "RecordingSink.h"
 
 namespace qm {
 namespace {

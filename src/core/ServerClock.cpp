@@ -1,10 +1,10 @@
-#include "home/ServerClock.h"
+#include "core/ServerClock.h"
 
 #include <chrono>
 #include <memory>
 
 #include "content/Const.h"
-#include "home/ServerTime.h"
+#include "core/ServerTime.h"
 #include "platform/base/Log.h"
 #include "platform/services/WebClient.h"
 

@@ -1,4 +1,4 @@
-#include "home/ServerTime.h"
+#include "core/ServerTime.h"
 
 #include <charconv>
 #include <cmath>

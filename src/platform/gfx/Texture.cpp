@@ -1,4 +1,4 @@
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Texture.h"
+#include "platform/gfx/Texture.h"
 
 namespace qm {
 namespace {
