@@ -16,13 +16,20 @@ void Flick::update(float)
 {
     PointerDispatcher const& pointer = engine()->pointer();
     Vec2 const at = pointer.position();
-    if (hasLimit && at.y < y_offset)
-        return;
-    if (pointer.pressedThisFrame())
-        touchStartPos = {at.x, at.y, 0};
+    bool const outside = hasLimit && at.y < y_offset;
+    if (pointer.pressedThisFrame()) {
+        // A press below the limit (on the bottom menu) is no swipe, wherever it is released.
+        pressed_ = !outside;
+        if (pressed_)
+            touchStartPos = {at.x, at.y, 0};
+    }
     if (pointer.releasedThisFrame()) {
-        touchEndPos = {at.x, at.y, 0};
-        Direction = directionOf(touchStartPos, touchEndPos);
+        bool const seen = pressed_ && !outside;
+        pressed_ = false;
+        if (seen) {
+            touchEndPos = {at.x, at.y, 0};
+            Direction = directionOf(touchStartPos, touchEndPos);
+        }
     }
 }
 

@@ -10,7 +10,8 @@ namespace qm {
 // Turns one press and release of the pointer (finger or mouse) into a direction word: "left",
 // "right", "up", "down", or "touch" for a release as far across as up or down (a tap without
 // movement). Positions are canvas units, origin bottom left. Readers empty the word after acting
-// on it, so that one swipe acts once.
+// on it, so that one swipe acts once. With `hasLimit`, a press that starts or ends below
+// `y_offset` gives no word.
 class Flick : public BehaviourOf<Flick> {
 public:
     static constexpr std::string_view kTypeName = "Flick";
@@ -38,6 +39,9 @@ public:
 
     // The word for a move from start to end.
     static std::string directionOf(Vector3 start, Vector3 end);
+
+private:
+    bool pressed_ = false;  // the press being held began above the limit
 };
 
 }

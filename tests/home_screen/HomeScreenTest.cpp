@@ -211,6 +211,41 @@ TEST_F(HomeScreenTest, FlicksUnderADialogOrOnThePagesAreIgnored)
     EXPECT_EQ(game->save_data->select_pair, 1);
 }
 
+TEST_F(HomeScreenTest, OnlyAPressAboveThePagesCanChangeThePair)
+{
+    struct Press {
+        Vec2 from;
+        Vec2 to;
+    };
+    struct Case {
+        char const* name;
+        std::vector<Press> presses;
+        int pair;
+    };
+    Case const cases[] = {
+        {"a tap, then a press on the pages released above them", {{{375, 800}, {375, 800}}, {{700, 200}, {100, 790}}}, 1},
+        {"a swipe released on the pages, then a press on the pages released above them",
+            {{{700, 800}, {100, 200}}, {{700, 200}, {100, 790}}}, 1},
+        {"a swipe above after a press on the pages", {{{700, 200}, {100, 790}}, {{700, 800}, {580, 800}}}, 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Press const& press : c.presses) {
+            harness.pointer(PointerEvent::Kind::Down, press.from);
+            harness.step();
+            harness.pointer(PointerEvent::Kind::Move, (press.from + press.to) * 0.5f);
+            harness.step();
+            harness.pointer(PointerEvent::Kind::Up, press.to);
+            harness.step(2);
+        }
+        EXPECT_EQ(game->save_data->select_pair, c.pair);
+        harness.advance(0.5);
+        game->save_data->setSelectPair(1);
+        home().SetPair();
+        harness.step();
+    }
+}
+
 TEST_F(HomeScreenTest, NewsFillsAsManySlotsAsThereAreItemsUpToFive)
 {
     struct Case {
