@@ -84,8 +84,7 @@ TEST_F(InputMapperTest, TouchIsReadOnceNotAgainAsItsMouseEcho)
                      finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f), mouseMotion(187, 333, SDL_TOUCH_MOUSEID),
                      finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
                      mouseButton(SDL_MOUSEBUTTONUP, 187, 333, SDL_TOUCH_MOUSEID),
-                     finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID),
-                     mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT)});
+                     finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(pointer(out[0]).pointer_id, 7);
     EXPECT_EQ(pointer(out[0]).position, (Vec2{375, 1000.5f}));
@@ -146,6 +145,43 @@ TEST_F(InputMapperTest, KeysBecomeTextEditsOnlyWhileAFieldHasFocus)
     EXPECT_EQ(std::get<TextEvent>(out[1]).kind, TextEvent::Kind::Backspace);
     EXPECT_EQ(std::get<TextEvent>(out[2]).kind, TextEvent::Kind::Submit);
     EXPECT_EQ(std::get<KeyEvent>(out[3]).key, Key::Escape);
+}
+
+TEST_F(InputMapperTest, EscapeThePhonesBackKeyAndTheRightButtonAreOneBackAction)
+{
+    struct Case {
+        char const* name;
+        std::vector<SDL_Event> events;
+        size_t backs;
+        size_t pointer_events;  // only the left button presses the pointer
+    };
+    Case const cases[] = {
+        {"Escape", {key(SDLK_ESCAPE)}, 1, 0},
+        {"the phone's back key", {key(SDLK_AC_BACK)}, 1, 0},
+        {"a right click", {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT),
+                              mouseButton(SDL_MOUSEBUTTONUP, 10, 10, 0, SDL_BUTTON_RIGHT)}, 1, 0},
+        {"a right click while the left button is held",
+            {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT),
+                mouseButton(SDL_MOUSEBUTTONUP, 10, 10, 0, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONUP, 10, 10)},
+            1, 2},
+        {"a middle click", {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_MIDDLE),
+                               mouseButton(SDL_MOUSEBUTTONUP, 10, 10, 0, SDL_BUTTON_MIDDLE)}, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<InputEvent> out;
+        for (SDL_Event const& e : c.events)
+            mapper.map(e, out);
+        size_t backs = 0;
+        size_t pointer_events = 0;
+        for (InputEvent const& e : out) {
+            if (auto const* k = std::get_if<KeyEvent>(&e))
+                backs += k->key == Key::Escape;
+            pointer_events += std::holds_alternative<PointerEvent>(e);
+        }
+        EXPECT_EQ(backs, c.backs);
+        EXPECT_EQ(pointer_events, c.pointer_events);
+    }
 }
 
 TEST_F(InputMapperTest, ImeCompositionKeepsItsKeys)

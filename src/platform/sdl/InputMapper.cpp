@@ -69,7 +69,15 @@ Lifecycle InputMapper::map(SDL_Event const& event, std::vector<InputEvent>& out)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // Touches arrive a second time as mouse events; the finger events are the ones we read.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+            return Lifecycle::None;
+        // The right button is the desktop's back, as Escape and the phone's back key are.
+        if (event.button.button == SDL_BUTTON_RIGHT) {
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                out.push_back(KeyEvent{Key::Escape});
+            return Lifecycle::None;
+        }
+        if (event.button.button != SDL_BUTTON_LEFT)
             return Lifecycle::None;
         last_mouse_ = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
