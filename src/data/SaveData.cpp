@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/PreferenceStore.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -206,7 +207,7 @@ void SaveData::init()
     if (auto const text = stored(Const::SAVE_KISEKAE_OKINI_CNT)) {
         auto const parts = requireParts(Const::SAVE_KISEKAE_OKINI_CNT, *text, ',', CHARA_CNT);
         for (size_t i = 0; i < kisekae_okini_cnt.size(); ++i)
-            kisekae_okini_cnt[i] = std::min(parseInt(parts[i]).value_or(OKINI_CNT_DEFAULT), OKINI_SLOTS);
+            kisekae_okini_cnt[i] = std::clamp(parseInt(parts[i]).value_or(OKINI_CNT_DEFAULT), 0, OKINI_SLOTS);
     } else {
         kisekae_okini_cnt.fill(OKINI_CNT_DEFAULT);
     }

@@ -193,8 +193,8 @@ TEST_F(SaveDataStore, LenientValuesLoadAsDefaults)
         std::function<void(const SaveData&)> check;
     };
     Case const cases[] = {
-        {"count above 30", "kisekae_okini_cnt", "40,abc, 7 ,-2,5,5,5,5,",
-            [](const SaveData& s) { EXPECT_THAT(s.kisekae_okini_cnt, ElementsAre(30, 5, 7, -2, 5, 5, 5, 5)); }},
+        {"counts outside 0 to 30", "kisekae_okini_cnt", "40,abc, 7 ,-2,0,30,-2147483648,5,",
+            [](const SaveData& s) { EXPECT_THAT(s.kisekae_okini_cnt, ElementsAre(30, 5, 7, 0, 0, 30, 0, 5)); }},
         {"balloon 2", "fukidashi", "2", [](const SaveData& s) { EXPECT_FALSE(s.fukidashi); }},
         {"balloon x", "fukidashi", "x", [](const SaveData& s) { EXPECT_TRUE(s.fukidashi); }},
         {"balloon blank 1", "fukidashi", " 1 ", [](const SaveData& s) { EXPECT_TRUE(s.fukidashi); }},
