@@ -5,6 +5,7 @@
 #include "core/HomeScene.h"
 #include "core/LoadingScreen.h"
 #include "core/ScreenContracts.h"
+#include "core/TopMenu.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "core/ServerClock.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -150,19 +151,25 @@ void GameController::changeScene(int kbn, SCENE_ID now, SCENE_ID next, float fad
     log::info("Change Scene: kbn = " + std::to_string(kbn) + ", now = " + sceneIdName(now)
         + ", next = " + sceneIdName(next));
     no_tap->setActive(true);
+    unsigned const fade = ++cross_fade_;
     GetScene(next_scene_id).SetOpacity(0);
     double fade_in = fadeTime > 0 ? fadeTime : FADE_TIME_DEF;
-    fadeOpacity(tweens(), GetScene(now_scene_id).object(), 0, FADE_TIME_DEF).onComplete([this, kbn, fade_in] {
-        Scene& shown = GetScene(next_scene_id);
+    // The screens of this fade, as they are now: a second fade started meanwhile changes the
+    // fields, and this one must still hide the screen it leaves.
+    SCENE_ID const left = now_scene_id;
+    SCENE_ID const entered = next_scene_id;
+    fadeOpacity(tweens(), GetScene(left).object(), 0, FADE_TIME_DEF).onComplete([this, kbn, fade_in, left, entered, fade] {
+        Scene& shown = GetScene(entered);
         if (kbn == -1)
             shown.backScene();
         else
             shown.startScene();
         shown.SetVisible(true);
-        if (now_scene_id != next_scene_id)
-            GetScene(now_scene_id).SetVisible(false);
-        fadeOpacity(tweens(), shown.object(), 1, fade_in).onComplete([this] {
-            if (no_tap)
+        if (left != entered)
+            GetScene(left).SetVisible(false);
+        fadeOpacity(tweens(), shown.object(), 1, fade_in).onComplete([this, fade] {
+            // The blocker stays while a later cross-fade runs.
+            if (fade == cross_fade_ && no_tap)
                 no_tap->setActive(false);
         });
     });
@@ -203,7 +210,10 @@ void GameController::makeFadeSwitch(int mode)
     hidden.SetVisible(false);
     shown.SetVisible(true);
     shown.SetOpacity(1);
-    top_menu->setActive(step->header != FadeSwitch::Header::Off);
+    if (step->header == FadeSwitch::Header::OnWithButtons)
+        top_menu->need<TopMenu>().showTopMenu(true, true, true);
+    else
+        top_menu->setActive(step->header == FadeSwitch::Header::On);
     now_scene_id = step->hide;
     next_scene_id = step->show;
     switch (step->entry) {

@@ -176,6 +176,7 @@ private:
     GameEnvironment* environment_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::uint64_t pause_listener_ = 0;
+    unsigned cross_fade_ = 0;  // the latest cross-fade; only its end lifts the touch blocker
 };
 
 }

@@ -119,6 +119,34 @@ TEST_F(GameControllerTest, ChangeSceneCrossFadesBehindTheTouchBlocker)
     }
 }
 
+TEST_F(GameControllerTest, AnOverlappingCrossFadeLeavesOnlyItsScreenShown)
+{
+    struct Case {
+        char const* name;
+        int second_at;  // frames after the first cross-fade began
+    };
+    for (Case const c : {Case{"during the fade-out", 6}, Case{"during the fade-in", 20}}) {
+        SCOPED_TRACE(c.name);
+        showOnly(S::U1);
+        harness.step();
+        calls.clear();
+
+        game->changeScene(1, S::U1, S::U2_1, -1);
+        harness.step(c.second_at);
+        game->changeScene(1, game->getNowSceneID(), S::U3_1, -1);
+        harness.step(29);
+        EXPECT_TRUE(harness.isActive("NoTap"));
+        harness.step();
+        EXPECT_FALSE(harness.isActive("NoTap"));
+
+        EXPECT_THAT(calls, ElementsAre("U2_1.startScene hidden alpha=0", "U3_1.startScene hidden alpha=0"));
+        for (SCENE_ID id : kRegisteredScenes)
+            EXPECT_EQ(shown(id), id == S::U3_1) << sceneIdName(id);
+        EXPECT_EQ(alpha(S::U3_1), 1);
+        EXPECT_EQ(game->getNowSceneID(), S::U3_1);
+    }
+}
+
 TEST_F(GameControllerTest, TheBlockerTakesEveryTapDuringACrossFade)
 {
     auto probe = Object::create("Probe");
@@ -144,13 +172,14 @@ struct FadeCase {
     bool header;
     char const* entry;
     bool unload;
+    bool buttons = false;  // the header's back and info buttons are turned on
 };
 
 TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
 {
     FadeCase const cases[] = {
         {1, S::U5_1, S::U5_2, false, "U5_2.setKigae shown alpha=100", true},
-        {2, S::U5_2, S::U5_1, true, "U5_1.commonScene shown alpha=100", false},
+        {2, S::U5_2, S::U5_1, true, "U5_1.commonScene shown alpha=100", false, true},
         {3, S::U5_2, S::U5_3, false, "U5_3.startScene shown alpha=100", false},
         {4, S::U5_2, S::U5_4, false, "U5_4.startScene shown alpha=100", false},
         {5, S::U5_2, S::U5_5, false, "U5_5.startScene shown alpha=100", false},
@@ -179,6 +208,9 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
         SCENE_ID const from = switches ? c.hide : S::U2_2;
         showOnly(from);
         harness.require("TopMenu").setActive(!c.header);
+        // As the room and its editors leave them.
+        harness.require("TopMenu/SceneTitle/Back").setActive(false);
+        harness.require("TopMenu/SceneTitle/Info").setActive(false);
         harness.engine().resources().unloadUnused();
         harness.engine().resources().texture("Nothing/Here");  // a cached miss that only an unload drops
         harness.step();
@@ -201,6 +233,8 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
             EXPECT_TRUE(shown(c.show));
             EXPECT_EQ(alpha(c.show), 1);
             EXPECT_EQ(harness.isActive("TopMenu"), c.header);
+            EXPECT_EQ(harness.isActive("TopMenu/SceneTitle/Back"), c.buttons);
+            EXPECT_EQ(harness.isActive("TopMenu/SceneTitle/Info"), c.buttons);
             EXPECT_EQ(game->nowSceneID(), c.hide);
             EXPECT_EQ(game->getNowSceneID(), c.show);
         } else {
