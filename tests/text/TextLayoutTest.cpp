@@ -59,7 +59,7 @@ bool startsWith(std::string const& s, std::string const& prefix)
 }
 
 // Ten full-width characters fill a 240-unit line at size 24, so the eleventh would start the
-// next line; when it may not start a line, the tenth goes down with it.
+// next line; when it may not start a line (strict Japanese rules), the tenth goes down with it.
 struct ClosingMarkCase {
     char const* name;
     std::string mark;
@@ -82,7 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Marks, JapaneseClosingMarks, testing::Values(
     ClosingMarkCase{"ClosingBracket", "」"},
     ClosingMarkCase{"ClosingDoubleBracket", "』"},
     ClosingMarkCase{"ClosingParenthesis", "）"},
-    ClosingMarkCase{"Exclamation", "！"}),
+    ClosingMarkCase{"Exclamation", "！"},
+    ClosingMarkCase{"LongVowelMark", "ー"},
+    ClosingMarkCase{"SmallTsu", "っ"},
+    ClosingMarkCase{"SmallYa", "ゃ"},
+    ClosingMarkCase{"SmallYu", "ゅ"},
+    ClosingMarkCase{"SmallYo", "ょ"},
+    ClosingMarkCase{"SmallA", "ぁ"},
+    ClosingMarkCase{"SmallKatakanaTsu", "ッ"},
+    ClosingMarkCase{"SmallKatakanaE", "ェ"}),
     [](auto const& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(TextLayoutTest, OpeningBracketNeverEndsALine)

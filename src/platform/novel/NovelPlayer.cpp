@@ -366,11 +366,7 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
     window_->setActive(true);
     name_tag_->setActive(!speaker_.empty());
     name_tag_->require<Label>("Text").setText(speaker_);
-    TextStyle style;
-    style.font_size = prefs_.settings().text_size;
-    style.color = {1, 0.98f, 0.94f, 1};
-    style.line_spacing = 1.2f;
-    typewriter_->setText(engine_, text.text, style);
+    typewriter_->setText(engine_, text.text, messageStyle());
     typed_ = 0;
     complete_for_ = 0;
     line_row_ = exec_row_;
@@ -417,6 +413,15 @@ void NovelPlayer::redisplayLine()
     if (auto const* text = std::get_if<novel::Text>(&step))
         showLine(*text, true);
     exec_row_ = keep;
+}
+
+TextStyle NovelPlayer::messageStyle() const
+{
+    TextStyle style;
+    style.font_size = prefs_.settings().text_size;
+    style.color = {1, 0.98f, 0.94f, 1};
+    style.line_spacing = 1.2f;
+    return style;
 }
 
 std::string const& NovelPlayer::currentText() const

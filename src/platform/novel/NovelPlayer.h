@@ -19,6 +19,7 @@
 #include "platform/novel/NovelSaveManager.h"
 #include "platform/novel/NovelScript.h"
 #include "platform/novel/NovelStage.h"
+#include "platform/text/TextEngine.h"
 
 namespace qm {
 
@@ -145,7 +146,8 @@ public:
     // and fades take no time.
     void setRunToEnd(bool on) { run_to_end_ = on; }
 
-    // What is shown.
+    // What is shown. The message window lays each line out in its text box with this style.
+    TextStyle messageStyle() const;
     std::string const& currentText() const;
     std::string const& currentSpeaker() const { return speaker_; }
     bool lineComplete() const;

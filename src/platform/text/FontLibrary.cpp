@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/Log.h"
 
@@ -23,8 +29,31 @@ int clampPixels(float pixels)
 
 }
 
-FaceHandle::FaceHandle(TTF_Font* font)
-    : font_(font)
+MappedFile::MappedFile(std::string const& path)
+{
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            data_ = data;
+            size_ = static_cast<size_t>(info.st_size);
+        }
+    }
+    ::close(fd);
+}
+
+MappedFile::~MappedFile()
+{
+    if (data_)
+        ::munmap(data_, size_);
+}
+
+FaceHandle::FaceHandle(TTF_Font* font, std::unique_ptr<MappedFile> file)
+    : file_(std::move(file))
+    , font_(font)
 {
 }
 
@@ -139,7 +168,16 @@ FontFace FontLibrary::fakedFromRegular(int style) const
 
 std::unique_ptr<FaceHandle> FontLibrary::open(FontFace const& source)
 {
-    TTF_Font* font = TTF_OpenFontIndex(source.path.c_str(), kProbePixelSize, source.index);
+    auto file = std::make_unique<MappedFile>(source.path);
+    TTF_Font* font = nullptr;
+    if (file->data() && file->size() <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+        SDL_RWops* memory = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+        font = memory ? TTF_OpenFontIndexRW(memory, 1, kProbePixelSize, source.index) : nullptr;
+    }
+    if (!font) {
+        file.reset();
+        font = TTF_OpenFontIndex(source.path.c_str(), kProbePixelSize, source.index);
+    }
     if (!font) {
         if (!open_failure_logged_)
             log::error("Text: font file \"" + source.path + "\" could not be opened (" + TTF_GetError() + ")");
@@ -149,7 +187,7 @@ std::unique_ptr<FaceHandle> FontLibrary::open(FontFace const& source)
     // Light hinting keeps Japanese glyph shapes intact at small sizes and rasterises faster.
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontStyle(font, (source.synthetic_bold ? TTF_STYLE_BOLD : 0) | (source.synthetic_italic ? TTF_STYLE_ITALIC : 0));
-    return std::make_unique<FaceHandle>(font);
+    return std::make_unique<FaceHandle>(font, std::move(file));
 }
 
 void FontLibrary::trim()

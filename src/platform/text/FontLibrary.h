@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,11 +16,31 @@
 
 namespace qm {
 
+// A font file mapped into memory, read-only. The font library reads glyphs from it: read from
+// the file, every glyph that SDL_ttf's small glyph cache has dropped costs seeks and reads, which
+// made laying out Japanese text mostly system calls.
+class MappedFile {
+public:
+    explicit MappedFile(std::string const& path);
+    ~MappedFile();
+    MappedFile(MappedFile const&) = delete;
+    MappedFile& operator=(MappedFile const&) = delete;
+
+    // Null when the file could not be mapped.
+    void const* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // One open face. SDL_ttf changes its size in place: one open font per size would cost about a
 // megabyte each for a CJK face (every open font keeps its own shaping tables).
 class FaceHandle {
 public:
-    explicit FaceHandle(TTF_Font* font);
+    // `file` is what `font` reads from, if it reads from memory.
+    FaceHandle(TTF_Font* font, std::unique_ptr<MappedFile> file);
     ~FaceHandle();
     FaceHandle(FaceHandle const&) = delete;
     FaceHandle& operator=(FaceHandle const&) = delete;
@@ -27,6 +48,7 @@ public:
     TTF_Font* at(int pixels);
 
 private:
+    std::unique_ptr<MappedFile> file_;
     TTF_Font* font_;
     int pixels_ = 0;
 };

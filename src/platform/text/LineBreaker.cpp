@@ -18,7 +18,19 @@ struct UTextCloser {
     void operator()(UText* t) const { utext_close(t); }
 };
 
-// Greedy filling of lines from break segments; one per breakLines call.
+// A stretch [begin, end) that ICU allows no break inside (or one character of a word too wide
+// for a line): shown up to `shown_end` (a hard break's "\n" is not), measured up to `blanks`
+// (spaces at its end hang past the width).
+struct Unit {
+    size_t begin = 0;
+    size_t blanks = 0;
+    size_t shown_end = 0;
+    bool hard = false;
+};
+
+// Greedy filling of lines from units; one per breakLines call. Whether a line fits is decided
+// on its whole text shaped as it is drawn, never on a sum of its words' widths: rounding and
+// kerning make the two differ by a few units a line. The sum only says which unit to try.
 class LineFiller {
 public:
     LineFiller(StyledText const& text, std::vector<Font*> const& fonts, TextWrap wrap, float width)
@@ -34,72 +46,89 @@ public:
         size_t blanks = shown_end;
         while (blanks > begin && text_.text[blanks - 1] == ' ')
             --blanks;
-        float word = measure(begin, blanks);
-        if (wrap_ && !line_.pieces.empty() && full_width_ + word > width_)
-            finishLine(kNoRun);
-        if (wrap_ && word > width_)
-            addByCharacters(begin, blanks, characters);
-        else
-            addRange(begin, blanks, word);
-        float space = measure(blanks, shown_end);
-        addPieces(blanks, shown_end);
-        full_width_ += space;
-        if (hard)
-            finishLine(runAt(end - 1));
+        if (!wrap_ || measure(begin, blanks) <= width_) {
+            units_.push_back({begin, blanks, shown_end, hard});
+            return;
+        }
+        size_t from = begin;
+        for (int32_t to = characters.following(static_cast<int32_t>(begin));
+             to != icu::BreakIterator::DONE && static_cast<size_t>(to) < blanks; to = characters.next()) {
+            units_.push_back({from, static_cast<size_t>(to), static_cast<size_t>(to), false});
+            from = static_cast<size_t>(to);
+        }
+        units_.push_back({from, blanks, shown_end, hard});
     }
 
     std::vector<BrokenLine> finish()
     {
+        std::vector<BrokenLine> lines;
         if (text_.text.empty())
-            return {};
-        if (text_.text.back() == '\n' || !line_.pieces.empty())
-            finishLine(kNoRun);
-        return std::move(lines_);
+            return lines;
+        for (size_t first = 0; first < units_.size();)
+            first = fillLine(first, lines);
+        if (text_.text.back() == '\n')
+            lines.push_back(lineOf(text_.text.size(), text_.text.size(), kNoRun));
+        return lines;
     }
 
 private:
-    void addRange(size_t begin, size_t end, float width)
+    // Puts units from `first` on one line, as many as fit; returns the first unit of the next.
+    // Each piece measured alone may come out up to a unit narrower or wider than it is within
+    // the line, so a unit is taken on the sum of widths only while that leaves a unit of room for
+    // every piece summed and one more; closer to the edge, the line is shaped with it.
+    size_t fillLine(size_t first, std::vector<BrokenLine>& lines)
     {
-        addPieces(begin, end);
-        full_width_ += width;
-        line_.width = full_width_;
-    }
-
-    void addByCharacters(size_t begin, size_t end, icu::BreakIterator& characters)
-    {
-        size_t from = begin;
-        for (int32_t to = characters.following(static_cast<int32_t>(begin));
-             to != icu::BreakIterator::DONE && from < end; to = characters.next()) {
-            size_t cut = std::min(static_cast<size_t>(to), end);
-            float w = measure(from, cut);
-            if (!line_.pieces.empty() && full_width_ + w > width_)
-                finishLine(kNoRun);
-            addRange(from, cut, w);
-            from = cut;
+        size_t const start = units_[first].begin;
+        float estimate = 0;                 // of the line so far, its blanks included
+        int pieces = 0;                     // summed since the line was last shaped
+        size_t next = first;
+        while (next < units_.size()) {
+            Unit const& unit = units_[next];
+            float const with = estimate + measure(unit.begin, unit.blanks);
+            float const slack = static_cast<float>(pieces + 2);
+            if (wrap_ && next > first && with + slack > width_) {
+                if (with > width_ + slack)
+                    break;
+                float const shaped = measure(start, unit.blanks);
+                if (shaped > width_)
+                    break;
+                estimate = shaped;
+                pieces = 0;
+            } else {
+                estimate = with;
+                pieces += unit.blanks > unit.begin;
+            }
+            estimate += measure(unit.blanks, unit.shown_end);
+            pieces += unit.shown_end > unit.blanks;
+            ++next;
+            if (unit.hard)
+                break;
         }
-        if (from < end)
-            addRange(from, end, measure(from, end));
+        Unit const& last = units_[next - 1];
+        lines.push_back(lineOf(start, last.shown_end, last.hard ? runAt(last.shown_end) : kNoRun));
+        return next;
     }
 
-    void addPieces(size_t begin, size_t end)
+    BrokenLine lineOf(size_t begin, size_t shown_end, size_t empty_run) const
     {
-        for (size_t r = runAt(begin); begin < end; ++r) {
-            size_t piece_end = std::min(end, text_.runs[r].end);
-            auto& pieces = line_.pieces;
-            if (!pieces.empty() && pieces.back().run == r && pieces.back().end == begin)
-                pieces.back().end = piece_end;
-            else
-                pieces.push_back({begin, piece_end, r});
+        BrokenLine line;
+        line.empty_run = empty_run;
+        for (size_t r = runAt(begin); begin < shown_end; ++r) {
+            size_t piece_end = std::min(shown_end, text_.runs[r].end);
+            line.pieces.push_back({begin, piece_end, r});
             begin = piece_end;
         }
+        return line;
     }
 
+    // Shaped width of [begin, end), run by run as the line is drawn.
     float measure(size_t begin, size_t end)
     {
         float total = 0;
         for (size_t r = runAt(begin); begin < end; ++r) {
             size_t piece_end = std::min(end, text_.runs[r].end);
-            total += static_cast<float>(fonts_[r]->width(std::string_view(text_.text).substr(begin, piece_end - begin)));
+            auto const piece = std::string_view(text_.text).substr(begin, piece_end - begin);
+            total += static_cast<float>(fonts_[r]->width(piece));
             begin = piece_end;
         }
         return total;
@@ -114,21 +143,11 @@ private:
         return static_cast<size_t>(std::min(it, runs.end() - 1) - runs.begin());
     }
 
-    void finishLine(size_t empty_run)
-    {
-        line_.empty_run = empty_run;
-        lines_.push_back(std::move(line_));
-        line_ = {};
-        full_width_ = 0;
-    }
-
     StyledText const& text_;
     std::vector<Font*> const& fonts_;
     bool wrap_;
     float width_;
-    std::vector<BrokenLine> lines_;
-    BrokenLine line_;
-    float full_width_ = 0;              // with trailing blanks
+    std::vector<Unit> units_;
 };
 
 }
@@ -136,7 +155,9 @@ private:
 LineBreaker::LineBreaker()
 {
     UErrorCode status = U_ZERO_ERROR;
-    line_.reset(icu::BreakIterator::createLineInstance(icu::Locale::getJapanese(), status));
+    // Strict Japanese rules: besides closing marks, neither the long vowel mark nor a small kana
+    // starts a line.
+    line_.reset(icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
     if (U_FAILURE(status))
         line_.reset();
     status = U_ZERO_ERROR;

@@ -25,14 +25,14 @@ struct BrokenLine {
         size_t run = 0;                 // index into StyledText::runs
     };
     std::vector<Piece> pieces;
-    float width = 0;                    // sum of piece widths, trailing blanks left out
     // The run whose font sizes a line with no pieces; npos: the text's end style.
     size_t empty_run = static_cast<size_t>(-1);
 };
 
-// Breaks lines where ICU's line-break rules allow (so Japanese never starts a line with
-// "。" or "、"), filling each line greedily; a piece wider than a whole line is cut between
-// characters. Blanks at the end of a line hang past the width.
+// Breaks lines where ICU's strict line-break rules allow (so Japanese never starts a line with
+// "。", "、", "ー" or a small kana), filling each line greedily as far as its shaped width fits;
+// a piece wider than a whole line is cut between characters. Blanks at the end of a line hang
+// past the width.
 class LineBreaker {
 public:
     LineBreaker();
