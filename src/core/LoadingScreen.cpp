@@ -53,11 +53,18 @@ std::weak_ptr<void const> LoadingScreen::owner() const
 
 OpacityGroup& LoadingScreen::group() const { return overlayGroup->need<OpacityGroup>(); }
 
+std::weak_ptr<void const> LoadingScreen::splashOwner() const
+{
+    return std::shared_ptr<void const>(object().shared_from_this(), &splashing_);
+}
+
 void LoadingScreen::beginShow()
 {
     engine()->routines().stopAll(owner());
-    // A hide still fading out would otherwise take the panel away under the new show.
+    // A hide (or the splash) still fading out would otherwise take the panel away under the new
+    // show. A splash still running goes on to start the title, leaving the panel to the show.
     hide_fade_.kill();
+    splashing_ = false;
     appearing = true;
     showing = true;
     group().setAlpha(0);
@@ -112,11 +119,12 @@ Routine LoadingScreen::hideWhenShown()
     });
 }
 
-void LoadingScreen::Splash() { engine()->routines().start(owner(), "LoadingScreen.Splash", splash()); }
+void LoadingScreen::Splash() { engine()->routines().start(splashOwner(), "LoadingScreen.Splash", splash()); }
 
 Routine LoadingScreen::splash()
 {
     hide_fade_.kill();
+    splashing_ = true;
     appearing = true;
     group().setAlpha(1);
     overlayGroup->setActive(true);
@@ -124,11 +132,16 @@ Routine LoadingScreen::splash()
         picture->setActive(true);
     log::info("Loading Show");
     co_await seconds(kSplashTime);
-    appearing = false;
-    fadeOpacity(engine()->tweens(), *overlayGroup, 0, kFadeOutTime).onComplete([this] {
+    if (splashing_) {
+        appearing = false;
+        hide_fade_ = fadeOpacity(engine()->tweens(), *overlayGroup, 0, kFadeOutTime);
+    }
+    co_await seconds(kFadeOutTime);
+    if (splashing_) {
+        splashing_ = false;
         overlayGroup->setActive(false);
-        startTitle();
-    });
+    }
+    startTitle();
 }
 
 void LoadingScreen::startTitle()

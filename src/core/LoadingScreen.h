@@ -51,11 +51,14 @@ public:
     void ShowInstantly();
     // Fades out once any fade-in still running has finished; nothing when not showing.
     void Hide();
-    // The start-up splash, then the title screen.
+    // The start-up splash, then the title screen. A show during the splash takes the panel
+    // over; the title still starts when the splash would have ended.
     void Splash();
 
 private:
     std::weak_ptr<void const> owner() const;
+    // The splash's own routine owner: stopping the overlay's routines leaves the splash alone.
+    std::weak_ptr<void const> splashOwner() const;
     OpacityGroup& group() const;
     void beginShow();
     TweenHandle fadeIn();
@@ -66,6 +69,7 @@ private:
 
     static inline ComponentRef<LoadingScreen> m_inst;
     bool prepared_ = false;
+    bool splashing_ = false;  // the splash has the panel
     TweenHandle hide_fade_;
 };
 

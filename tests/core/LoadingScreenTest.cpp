@@ -75,6 +75,45 @@ TEST_F(LoadingFixture, TheSplashHoldsOneSecondFadesAndThenStartsTheTitle)
     EXPECT_THAT(calls, ElementsAre("U20.StartScene hidden alpha=100"));
 }
 
+struct SplashShow {
+    char const* name;
+    int at;  // frame after the start-up frame
+    std::function<void(LoadingScreen&)> show;
+    bool shown_after;  // the overlay is up 2 s after start-up
+};
+
+void PrintTo(SplashShow const& c, std::ostream* out) { *out << c.name; }
+
+class SplashShowTest : public LoadingFixture, public ::testing::WithParamInterface<SplashShow> {};
+
+TEST_P(SplashShowTest, TakesThePanelAndTheTitleStillStartsOnTime)
+{
+    SplashShow const& c = GetParam();
+    calls.clear();
+    harness.step(c.at);
+    c.show(loading());
+    int const hand_over = kSplashFrames - 1;  // the frame after start-up that starts the title
+    harness.step(hand_over - c.at - 1);
+    EXPECT_TRUE(calls.empty());
+    harness.step();
+    EXPECT_THAT(calls, ElementsAre("U20.StartScene hidden alpha=100"));
+    EXPECT_FALSE(harness.isActive("Loading/Overlay/Splash"));
+
+    harness.step(120 - hand_over);
+    EXPECT_EQ(overlayShown(), c.shown_after);
+    if (c.shown_after) {
+        EXPECT_EQ(overlayAlpha(), 1);
+    }
+    EXPECT_THAT(calls, ElementsAre("U20.StartScene hidden alpha=100"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DuringTheSplash, SplashShowTest,
+    ::testing::Values(SplashShow{"AShowThatWaitsDuringTheHold", 30, [](LoadingScreen& l) { l.Show(true); }, true},
+        SplashShow{"AShowThatHidesItselfDuringTheHold", 30, [](LoadingScreen& l) { l.Show(false); }, true},
+        SplashShow{"AFlashDuringTheHold", 30, [](LoadingScreen& l) { l.ShowInstantly(); }, false},
+        SplashShow{"AShowDuringTheSplashsFade", 70, [](LoadingScreen& l) { l.Show(true); }, true}),
+    [](::testing::TestParamInfo<SplashShow> const& show) { return std::string(show.param.name); });
+
 class LoadingScreenTest : public LoadingFixture {
 protected:
     void SetUp() override
