@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 #include "platform/engine/Label.h"
 #include "platform/headless/Harness.h"
 #include "platform/novel/NovelLibrary.h"
@@ -78,9 +79,8 @@ void BM_FrameRelabellingEachCharacter(benchmark::State& state)
     harness.engine().root().addChild(box);
     std::string const line = kLine;
     std::vector<size_t> cuts;
-    for (size_t i = 1; i <= line.size(); ++i)
-        if (i == line.size() || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
-            cuts.push_back(i);
+    for (std::string_view point : utf8::codePoints(line))
+        cuts.push_back(static_cast<size_t>(point.data() + point.size() - line.data()));
     size_t at = 0;
     for (auto _ : state) {
         label.setText(line.substr(0, cuts[at]));

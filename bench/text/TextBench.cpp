@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Utf8.h"
 #include "platform/gfx/Texture.h"
 #include "platform/text/TextEngine.h"
 
@@ -16,24 +17,11 @@ namespace {
 constexpr int kLines = 1000;
 constexpr float kItemWidth = 640;
 
-std::vector<std::string> codePoints(std::string const& s)
-{
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
-            ++n;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 // Deterministic lines cut from a pool of sentences, a few of them English.
 std::vector<std::string> chapterLines()
 {
     static char const* const speakers[] = {"神崎", "柊", "二人", "男性", "司書", ""};
-    auto pool = codePoints(
+    auto pool = qm::utf8::codePoints(
         "探偵たちは雨の降る夜、古い図書館の奥で一冊の本を見つけた。これは誰が書いたものだろうと彼女は言い、"
         "頁をめくった。そこには、この街の誰も知らない物語が、小さな文字でびっしりと書かれていた。"
         "仕立屋の店先に灯りがともり、紙の神様は静かに笑った。菓子屋の甘い匂いが路地に流れてくる。"

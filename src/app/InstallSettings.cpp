@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Utf8.h"
+
 namespace qm {
 
 namespace {
@@ -28,15 +30,6 @@ constexpr std::array kFields{
     SettingField{"analytics_secret", "QM_ANALYTICS_SECRET", "", &L::analytics_secret, &S::analytics_secret, false},
     SettingField{"renderer", "QM_RENDERER", "--renderer", &L::renderer, &S::renderer, false},
 };
-
-std::string_view trim(std::string_view s)
-{
-    size_t const first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    size_t const last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
 
 bool hasControlCharacter(std::string_view s)
 {
@@ -72,7 +65,7 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
     int number = 0;
     while (!text.empty()) {
         size_t const end = text.find('\n');
-        std::string_view const line = trim(text.substr(0, end));
+        std::string_view const line = utf8::trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
         if (line.empty() || line.front() == '#')
@@ -83,8 +76,8 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
             error.message = where + "expected \"key = value\"";
             return std::nullopt;
         }
-        std::string_view const key = trim(line.substr(0, equals));
-        std::string_view const value = trim(line.substr(equals + 1));
+        std::string_view const key = utf8::trim(line.substr(0, equals));
+        std::string_view const value = utf8::trim(line.substr(equals + 1));
         auto const field = std::find_if(kFields.begin(), kFields.end(),
                                         [&](SettingField const& f) { return f.key == key; });
         if (field == kFields.end()) {

@@ -21,13 +21,7 @@ const std::string& textOf(const StrItem& row, int no)
 // `text` without its first `count` code points; empty when it has no more than that.
 std::string dropCodePoints(std::string_view text, int count)
 {
-    size_t pos = 0;
-    for (int seen = 0; pos < text.size(); ++pos) {
-        bool const starts_code_point = (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
-        if (starts_code_point && seen++ == count)
-            break;
-    }
-    return std::string(text.substr(pos));
+    return std::string(text.substr(utf8::byteOffset(text, count < 0 ? text.size() : static_cast<size_t>(count))));
 }
 
 std::string label(const LocalizeString& pattern, int no)

@@ -5,76 +5,8 @@
 namespace qm {
 namespace {
 
-bool isUnicodeSpace(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000;
-}
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Decodes the code point that starts at `pos`; its length in bytes goes to `length`. Gives
-// nothing for a malformed sequence.
-std::optional<char32_t> decodeAt(std::string_view text, size_t pos, size_t& length)
-{
-    auto const lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    size_t extra = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (pos + extra >= text.size())
-        return std::nullopt;
-    for (size_t i = 1; i <= extra; ++i) {
-        auto const b = static_cast<unsigned char>(text[pos + i]);
-        if (!isContinuation(b))
-            return std::nullopt;
-        value = (value << 6) | (b & 0x3F);
-    }
-    length = extra + 1;
-    return value;
-}
-
 bool isAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-}
-
-std::string_view trim(std::string_view text)
-{
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t length = 0;
-        auto const c = decodeAt(text, begin, length);
-        if (!c || !isUnicodeSpace(*c))
-            break;
-        begin += length;
-    }
-    size_t end = text.size();
-    while (end > begin) {
-        size_t start = end - 1;
-        while (start > begin && isContinuation(static_cast<unsigned char>(text[start])) && end - start < 4)
-            --start;
-        size_t length = 0;
-        auto const c = decodeAt(text, start, length);
-        if (!c || start + length != end || !isUnicodeSpace(*c))
-            break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
 }
 
 std::optional<int32_t> parseInt(std::string_view text)
@@ -102,15 +34,6 @@ std::optional<int32_t> parseInt(std::string_view text)
     if (value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return static_cast<int32_t>(value);
-}
-
-size_t codePointCount(std::string_view text)
-{
-    size_t count = 0;
-    for (char c : text)
-        if (!isContinuation(static_cast<unsigned char>(c)))
-            ++count;
-    return count;
 }
 
 std::string formatThreeDigits(int value)

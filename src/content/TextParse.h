@@ -5,18 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Utf8.h"
+
 namespace qm {
 
-// Removes Unicode white space (U+3000 and the other spaces and separators included) at both
-// ends. Invalid UTF-8 at an end is kept as it is.
-std::string_view trim(std::string_view text);
+// Unicode white space trimmed at both ends, and code points counted, as the base layer does.
+using utf8::codePointCount;
+using utf8::trim;
 
 // Lenient decimal parse of a 32-bit integer: blanks around it and one leading sign allowed.
 // Anything else, an empty text and values outside the 32-bit range give nothing.
 std::optional<int32_t> parseInt(std::string_view text);
-
-// Number of Unicode code points (bytes that do not start a UTF-8 sequence are not counted).
-size_t codePointCount(std::string_view text);
 
 // Decimal text of at least three digits, zeros in front ("007", "-007", "1234").
 std::string formatThreeDigits(int value);

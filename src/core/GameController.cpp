@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "content/Const.h"
 #include "content/UpdateText.h"
 #include "core/FadeModes.h"
 #include "core/HomeScene.h"
@@ -19,6 +20,8 @@
 #include <stdexcept>
 
 namespace qm {
+
+using Const::FADE_TIME_DEF;
 
 GameController::GameController(GameController const& other)
     : Behaviour(other)

@@ -66,9 +66,6 @@ public:
     static constexpr std::string_view kTypeName = "GameController";
     static inline GameController* Instance = nullptr;
 
-    // The length of every screen and pop-up fade.
-    static constexpr double FADE_TIME_DEF = 0.25;
-
     explicit GameController(GameEnvironment& environment) : environment_(&environment) {}
     GameController(GameController const& other);
     ~GameController() override;

@@ -1,5 +1,6 @@
 #include "core/Kyotu.h"
 
+#include "content/Const.h"
 #include "content/StrManager.h"
 #include "core/GameController.h"
 #include "core/HomeScene.h"
@@ -33,7 +34,7 @@ void Kyotu::open(bool reading)
 {
     fromReading = reading;
     object().require<Label>("Bg/Point").setText("");
-    fadeOpacity(engine()->tweens(), object(), 1, GameController::FADE_TIME_DEF).onComplete([this] {
+    fadeOpacity(engine()->tweens(), object(), 1, Const::FADE_TIME_DEF).onComplete([this] {
         flg = true;
         flg2 = true;
     });
@@ -52,7 +53,7 @@ void Kyotu::close()
     if (!flg)
         return;
     flg = false;
-    fadeOpacity(engine()->tweens(), object(), 0, GameController::FADE_TIME_DEF).onComplete([this] {
+    fadeOpacity(engine()->tweens(), object(), 0, Const::FADE_TIME_DEF).onComplete([this] {
         destroy(object());
     });
 }
@@ -66,8 +67,8 @@ void Kyotu::leaveTo(SCENE_ID destination)
 {
     target_id = destination;
     game().changeScene(1, game().getNowSceneID(), destination, -1);
-    header().fadeMenu(true, true, true, 0, GameController::FADE_TIME_DEF);
-    header().fadeSubTitle(0, GameController::FADE_TIME_DEF);
+    header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
+    header().fadeSubTitle(0, Const::FADE_TIME_DEF);
 }
 
 void Kyotu::endStory()

@@ -1,5 +1,6 @@
 #include "home/U1.h"
 
+#include "content/Const.h"
 #include "content/StringTable.h"
 #include "core/Flick.h"
 #include "core/GameController.h"
@@ -231,8 +232,8 @@ void U1::commonScene()
     TopMenu& top = header();
     top.showTopMenu(true, false, false);
     top.showSubTitle(false);
-    top.fadeMenu(true, true, true, 1, GameController::FADE_TIME_DEF);
-    top.fadeSubTitle(1, GameController::FADE_TIME_DEF);
+    top.fadeMenu(true, true, true, 1, Const::FADE_TIME_DEF);
+    top.fadeSubTitle(1, Const::FADE_TIME_DEF);
     top.setMenuTitle("@");
     top.setSubTitle("", "", "");
     hideAutoSaveButton();
@@ -246,8 +247,8 @@ void U1::commonScene()
 void U1::leaveTo(SCENE_ID destination)
 {
     game().changeScene(1, SCENE_ID::U1, destination, -1);
-    header().fadeMenu(true, true, true, 0, GameController::FADE_TIME_DEF);
-    header().fadeSubTitle(0, GameController::FADE_TIME_DEF);
+    header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
+    header().fadeSubTitle(0, Const::FADE_TIME_DEF);
 }
 
 void U1::goU2_1()

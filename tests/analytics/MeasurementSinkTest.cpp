@@ -9,38 +9,30 @@
 #include "platform/analytics/MeasurementSink.h"
 #include "platform/base/Log.h"
 
+#include "../services/LoopbackServer.h"
+
 namespace qm {
 namespace {
 
 // A loopback collector that records every request it is sent.
 struct Collector {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     int status = 204;
     std::mutex mutex;
     std::vector<httplib::Request> requests;
+    test::LoopbackServer loopback;  // last, so that it stops before what its handler uses goes
 
     Collector()
     {
-        server.Post("/mp/collect", [this](httplib::Request const& req, httplib::Response& res) {
+        loopback.server.Post("/mp/collect", [this](httplib::Request const& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             requests.push_back(req);
             res.status = status;
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Collector()
-    {
-        server.stop();
-        thread.join();
+        loopback.start();
     }
     MeasurementSettings settings() const
     {
-        return {"http://127.0.0.1:" + std::to_string(port) + "/mp/collect", "G-TEST", "s3cret&key", "client-1"};
+        return {loopback.url("/mp/collect"), "G-TEST", "s3cret&key", "client-1"};
     }
 };
 

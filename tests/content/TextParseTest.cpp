@@ -25,31 +25,6 @@ TEST(TextParse, LenientIntegers)
         EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(TextParse, TrimsUnicodeSpaceOnly)
-{
-    struct Case {
-        std::string_view text;
-        std::string_view trimmed;
-    };
-    Case const cases[] = {
-        {"  kami \t", "kami"},
-        {"\u3000柚月\u3000", "柚月"},
-        {"\u00a0a b\u2003", "a b"},
-        {"   ", ""},
-        {"", ""},
-        {"\xff x \xfe", "\xff x \xfe"},
-        {" \xe3\x80", "\xe3\x80"},
-    };
-    for (auto const& c : cases)
-        EXPECT_EQ(trim(c.text), c.trimmed) << '"' << c.text << '"';
-}
-
-TEST(TextParse, CountsCodePoints)
-{
-    EXPECT_EQ(codePointCount("【図書館探偵】"), 7u);
-    EXPECT_EQ(codePointCount("abc"), 3u);
-}
-
 TEST(TextParse, ThreeDigitNumbers)
 {
     EXPECT_EQ(formatThreeDigits(7), "007");

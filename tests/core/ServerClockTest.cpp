@@ -11,34 +11,26 @@
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/WebClient.h"
 
+#include "../services/LoopbackServer.h"
+
 namespace qm {
 namespace {
 
 // The game's web server on loopback, answering the time page with a fixed text and status.
 struct TimeServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     std::string answer;
     int status = 200;
+    test::LoopbackServer loopback;  // last, so that it stops before the answer goes
 
     TimeServer()
     {
-        server.Get("/util/localtime.php", [this](httplib::Request const&, httplib::Response& res) {
+        loopback.server.Get("/util/localtime.php", [this](httplib::Request const&, httplib::Response& res) {
             res.status = status;
             res.set_content(answer, "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.start();
     }
-    ~TimeServer()
-    {
-        server.stop();
-        thread.join();
-    }
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string host() const { return loopback.url(""); }
 };
 
 // Runs the routine frame by frame, draining the hand-over queue as the frame loop does.

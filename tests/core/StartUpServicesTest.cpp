@@ -4,6 +4,8 @@
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/WebClient.h"
 
+#include "../services/LoopbackServer.h"
+
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -26,27 +28,19 @@ class LoopbackWeb {
 public:
     LoopbackWeb()
     {
-        server_.Get("/util/localtime.php", [this](httplib::Request const&, httplib::Response& res) {
+        loopback_.server.Get("/util/localtime.php", [this](httplib::Request const&, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             res.status = status;
             res.set_content(answer, "text/plain");
         });
-        server_.Post("/mp/collect", [this](httplib::Request const& req, httplib::Response& res) {
+        loopback_.server.Post("/mp/collect", [this](httplib::Request const& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             collected.push_back(req.body);
             res.status = 204;
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback_.start();
     }
-    ~LoopbackWeb()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string host() const { return loopback_.url(""); }
     void answerWith(std::string text, int code = 200)
     {
         std::lock_guard lock(mutex_);
@@ -60,13 +54,11 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     std::string answer;
     int status = 200;
     std::vector<std::string> collected;
+    test::LoopbackServer loopback_;  // last, so that it stops before what its handlers use goes
 };
 
 std::filesystem::path freshFolder()

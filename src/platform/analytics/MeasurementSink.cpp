@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 
 namespace qm {
 namespace {
@@ -22,15 +23,7 @@ std::string escaped(CURL* curl, std::string const& text)
 // Cuts UTF-8 text after `limit` code points.
 std::string cutCodePoints(std::string const& text, size_t limit)
 {
-    size_t points = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (points == limit)
-                return text.substr(0, i);
-            ++points;
-        }
-    }
-    return text;
+    return text.substr(0, utf8::byteOffset(text, limit));
 }
 
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }

@@ -1,48 +1,13 @@
 #include "platform/base/Csv.h"
 
+#include "platform/base/Utf8.h"
+
 #include <fstream>
 #include <iterator>
 
 namespace qm::csv {
 
 namespace {
-
-// Length of the UTF-8 sequence starting at text[i], or 0 when the bytes there are not a
-// well-formed sequence (overlong forms, surrogates and values past U+10FFFF included).
-size_t utf8SequenceLength(std::string_view text, size_t i)
-{
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char const lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    return length;
-}
 
 class Reader {
 public:
@@ -84,7 +49,7 @@ private:
     // Copies one UTF-8 character into `out`; false (with the fault recorded) when malformed.
     bool takeCharacter(std::string& out)
     {
-        size_t const length = utf8SequenceLength(text_, pos_);
+        size_t const length = utf8::sequenceLength(text_, pos_);
         if (length == 0) {
             fail(line_, "bytes that are not UTF-8");
             return false;

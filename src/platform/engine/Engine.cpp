@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
@@ -206,12 +207,7 @@ void drawCaret(DrawContext& context, InputField const& field, float alpha, Clip 
         return;
     std::string shown = field.displayText();
     // The caret stands after the first `caret` code points of what is shown.
-    size_t bytes = 0;
-    for (size_t i = 0; i < field.caret() && bytes < shown.size(); ++i) {
-        ++bytes;
-        while (bytes < shown.size() && (static_cast<unsigned char>(shown[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-    }
+    size_t const bytes = utf8::byteOffset(shown, field.caret());
     TextStyle style = label->style();
     style.wrap = TextWrap::NoWrap;
     WorldFrame frame = text->worldFrame();

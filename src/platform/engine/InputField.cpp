@@ -1,5 +1,6 @@
 #include "platform/engine/InputField.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Object.h"
@@ -9,33 +10,10 @@ namespace qm {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Byte offset of code point `index` (the end when past it).
-size_t byteOffset(std::string const& s, size_t index)
-{
-    size_t pos = 0;
-    for (size_t i = 0; i < index && pos < s.size(); ++i) {
-        ++pos;
-        while (pos < s.size() && isContinuation(static_cast<unsigned char>(s[pos])))
-            ++pos;
-    }
-    return pos;
-}
-
-size_t codePoints(std::string const& s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if (!isContinuation(c))
-            ++n;
-    return n;
-}
-
-// Drops bytes that cannot start or continue UTF-8 well enough to count; keeps text as typed.
+// Keeps text as typed, cut after `limit` code points.
 std::string cutToCodePoints(std::string const& s, size_t limit)
 {
-    return s.substr(0, byteOffset(s, limit));
+    return s.substr(0, utf8::byteOffset(s, limit));
 }
 
 }
@@ -57,14 +35,14 @@ void InputField::setText(std::string text)
     if (character_limit > 0)
         text = cutToCodePoints(text, static_cast<size_t>(character_limit));
     text_ = std::move(text);
-    caret_ = codePoints(text_);
+    caret_ = utf8::codePointCount(text_);
     composition_.clear();
     refreshLabels();
 }
 
 void InputField::setCaret(size_t caret)
 {
-    caret_ = std::min(caret, codePoints(text_));
+    caret_ = std::min(caret, utf8::codePointCount(text_));
 }
 
 bool InputField::focused() const
@@ -96,15 +74,15 @@ void InputField::handleText(TextEvent const& event)
         composition_.clear();
         std::string insert = event.text;
         if (character_limit > 0) {
-            size_t room = static_cast<size_t>(character_limit) - std::min(codePoints(text_), static_cast<size_t>(character_limit));
+            size_t room = static_cast<size_t>(character_limit) - std::min(utf8::codePointCount(text_), static_cast<size_t>(character_limit));
             insert = cutToCodePoints(insert, room);
         }
         if (insert.empty()) {
             refreshLabels();
             return;
         }
-        text_.insert(byteOffset(text_, caret_), insert);
-        caret_ += codePoints(insert);
+        text_.insert(utf8::byteOffset(text_, caret_), insert);
+        caret_ += utf8::codePointCount(insert);
         edited();
         return;
     }
@@ -131,8 +109,8 @@ void InputField::handleKey(KeyEvent const& event)
         if (!composition_.empty() || caret_ == 0)
             return;
         {
-            size_t from = byteOffset(text_, caret_ - 1);
-            size_t to = byteOffset(text_, caret_);
+            size_t from = utf8::byteOffset(text_, caret_ - 1);
+            size_t to = utf8::byteOffset(text_, caret_);
             text_.erase(from, to - from);
             --caret_;
         }
@@ -162,11 +140,11 @@ std::string InputField::displayText() const
 {
     std::string shown;
     if (content_type == ContentType::Password)
-        shown.assign(codePoints(text_), '*');
+        shown.assign(utf8::codePointCount(text_), '*');
     else
         shown = text_;
     if (!composition_.empty())
-        shown.insert(content_type == ContentType::Password ? caret_ : byteOffset(text_, caret_), composition_);
+        shown.insert(content_type == ContentType::Password ? caret_ : utf8::byteOffset(text_, caret_), composition_);
     return shown;
 }
 

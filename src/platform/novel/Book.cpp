@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "platform/base/Utf8.h"
+
 namespace qm {
 
 namespace {
@@ -21,45 +23,6 @@ uint32_t Book::checksum(std::string_view bytes)
 }
 
 namespace {
-
-bool isUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        uint32_t cp;
-        if ((b & 0xE0) == 0xC0) {
-            length = 2;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            length = 3;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            length = 4;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        constexpr uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < shortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 uint32_t readU32(std::string_view bytes, std::size_t at)
 {
@@ -120,7 +83,7 @@ bool walkRows(std::string_view blob, uint32_t row_count, std::vector<BookRow>* r
             at += size;
             if (row) {
                 row->emplace_back(cell);
-            } else if (!isUtf8(cell)) {
+            } else if (!utf8::isValid(cell)) {
                 why = "cell " + std::to_string(c) + " of row " + std::to_string(r) + " is not UTF-8";
                 return false;
             }
@@ -177,7 +140,7 @@ std::optional<Book> Book::parse(std::string bytes, std::string* error)
         std::string sheet = "sheet " + std::to_string(i);
         if (!inside(entry.name_offset, entry.name_size) || !inside(entry.rows_offset, entry.rows_size))
             return refuse(sheet + " lies outside the file");
-        if (!isUtf8(all.substr(entry.name_offset, entry.name_size)))
+        if (!utf8::isValid(all.substr(entry.name_offset, entry.name_size)))
             return refuse("the name of " + sheet + " is not UTF-8");
         std::string why;
         if (!walkRows(all.substr(entry.rows_offset, entry.rows_size), entry.row_count, nullptr, why))
@@ -223,7 +186,7 @@ std::optional<std::string> Book::encode(const std::vector<BookSheet>& sheets, st
     std::vector<SheetEntry> entries;
     std::size_t data_start = header_size + sheets.size() * entry_size;
     for (const auto& sheet : sheets) {
-        if (!isUtf8(sheet.name)) {
+        if (!utf8::isValid(sheet.name)) {
             fail(error, "sheet name is not UTF-8");
             return std::nullopt;
         }
@@ -235,7 +198,7 @@ std::optional<std::string> Book::encode(const std::vector<BookSheet>& sheets, st
         for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
             appendU32(data, static_cast<uint32_t>(sheet.rows[r].size()));
             for (const auto& cell : sheet.rows[r]) {
-                if (!isUtf8(cell)) {
+                if (!utf8::isValid(cell)) {
                     fail(error, "sheet " + sheet.name + ", row " + std::to_string(r) + ": a cell is not UTF-8");
                     return std::nullopt;
                 }

@@ -87,12 +87,9 @@ NovelContent NovelContent::load(std::filesystem::path const& content_dir, std::v
         content.addLayer({f[0], *kind, static_cast<int>(*order), f.size() > 3 && f[3] == "1"});
         return std::nullopt;
     });
-    readTable(content_dir / "CHARA_LIST.csv", problems, [&](auto const& f) -> std::optional<std::string> {
-        if (f.empty() || f[0].empty())
-            return std::nullopt;
-        content.addSpeaker(f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "");
-        return std::nullopt;
-    });
+    auto speaker_problems = content.speakers_.load(content_dir / "CHARA_LIST.csv");
+    if (problems)
+        problems->insert(problems->end(), speaker_problems.begin(), speaker_problems.end());
     return content;
 }
 
@@ -107,11 +104,6 @@ void NovelContent::addLayer(NovelLayer layer)
             return a.kind == GraphicKind::Background;
         return a.order < b.order;
     });
-}
-
-void NovelContent::addSpeaker(std::string key, std::string japanese, std::string english)
-{
-    speakers_.emplace(std::move(key), Speaker{std::move(japanese), std::move(english)});
 }
 
 NovelTexture const* NovelContent::texture(std::string_view label) const
@@ -144,13 +136,14 @@ NovelLayer const* NovelContent::defaultLayer(GraphicKind kind) const
 
 std::optional<std::string> NovelContent::speakerName(std::string_view key, NovelLanguage language) const
 {
-    auto it = speakers_.find(key);
-    if (it == speakers_.end())
+    CharaList::Row const* row = speakers_.find(key);
+    if (!row)
         return std::nullopt;
-    auto const& s = it->second;
+    std::string japanese = trimText((*row)[1]);
+    std::string english = trimText((*row)[2]);
     if (language == NovelLanguage::English)
-        return s.english.empty() ? s.japanese : s.english;
-    return s.japanese.empty() ? s.english : s.japanese;
+        return english.empty() ? japanese : english;
+    return japanese.empty() ? english : japanese;
 }
 
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/novel/CharaList.h"
+
 namespace qm {
 
 enum class NovelLanguage { Japanese, English };
@@ -42,7 +44,6 @@ public:
 
     void addTexture(std::string label, NovelTexture texture) { textures_.emplace(std::move(label), std::move(texture)); }
     void addLayer(NovelLayer layer);
-    void addSpeaker(std::string key, std::string japanese, std::string english);
 
     NovelTexture const* texture(std::string_view label) const;
     NovelLayer const* layer(std::string_view name) const;
@@ -54,13 +55,9 @@ public:
     std::optional<std::string> speakerName(std::string_view key, NovelLanguage language) const;
 
 private:
-    struct Speaker {
-        std::string japanese;
-        std::string english;
-    };
     std::map<std::string, NovelTexture, std::less<>> textures_;
     std::vector<NovelLayer> layers_;
-    std::map<std::string, Speaker, std::less<>> speakers_;
+    CharaList speakers_;
 };
 
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qm {
 
@@ -16,7 +15,5 @@ bool isBlankText(std::string_view text);
 std::optional<int64_t> parseInteger(std::string_view text);
 // A finite, non-negative number of seconds ("0.5", "2"); nullopt for anything else.
 std::optional<float> parseSeconds(std::string_view text);
-// Code points of valid UTF-8 (an invalid byte counts as one).
-std::vector<std::string_view> codePoints(std::string_view text);
 
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
-#include "platform/novel/NovelText.h"
 
 namespace qm {
 
@@ -41,7 +41,7 @@ void NovelTypewriter::setText(Engine& engine, std::string const& markup, TextSty
         line.height = bottom - line.top;
         line.left = shown.x;
         for (TextRun const& run : source.runs) {
-            auto points = codePoints(run.text);
+            auto points = utf8::codePoints(run.text);
             TextStyle run_style = style;
             run_style.font_size = run.font_size;
             run_style.bold = run.bold;

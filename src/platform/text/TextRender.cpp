@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/base/Utf8.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextEngine.h"
 
@@ -87,18 +88,10 @@ void drawText(Font& font, std::string const& text, Color color, int x, int top, 
 std::vector<std::string> chunks(std::string const& text, size_t per_chunk)
 {
     std::vector<std::string> out;
-    size_t begin = 0;
-    size_t count = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        bool boundary = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (!boundary)
-            continue;
-        if (count == per_chunk || (i == text.size() && i > begin)) {
-            out.push_back(text.substr(begin, i - begin));
-            begin = i;
-            count = 0;
-        }
-        ++count;
+    for (std::string_view rest = text; !rest.empty();) {
+        size_t const end = utf8::byteOffset(rest, per_chunk);
+        out.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end);
     }
     return out;
 }

@@ -1,16 +1,15 @@
-#include "content/CharaList.h"
+#include "platform/novel/CharaList.h"
 
-#include "content/TextParse.h"
 #include "platform/base/Csv.h"
-#include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 
 namespace qm {
 
 const CharaList::Row* CharaList::find(std::string_view key) const
 {
-    auto const wanted = trim(key);
+    auto const wanted = utf8::trim(key);
     for (size_t i = 1; i < rows.size(); ++i)
-        if (trim(rows[i][0]) == wanted)
+        if (utf8::trim(rows[i][0]) == wanted)
             return &rows[i];
     return nullptr;
 }
@@ -39,8 +38,6 @@ std::vector<std::string> CharaList::load(const std::filesystem::path& file)
             rows.push_back(std::move(row));
         }
     }
-    for (auto const& line : problems)
-        log::warning("Content: " + line);
     return problems;
 }
 

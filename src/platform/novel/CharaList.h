@@ -8,7 +8,7 @@
 
 namespace qm {
 
-// The speaker-name table of the text-only reader: row 0 is the header "Key", "Japanese",
+// The speaker-name table of the readers (CHARA_LIST.csv of the content folder): row 0 is the header "Key", "Japanese",
 // "English"; each further row maps a speaker key as written in the scenarios to its display
 // names. A key may occur more than once; the first row wins.
 class CharaList {
@@ -23,7 +23,7 @@ public:
     const Row* find(std::string_view key) const;
 
     // Replaces the rows with the file's. A missing or malformed file leaves the table empty;
-    // short rows are padded, rows past the 183rd dropped. Problems are logged and returned as
+    // short rows are padded, rows past the 183rd dropped. Problems are returned as
     // "<file>:<line>: <what>".
     std::vector<std::string> load(const std::filesystem::path& file);
 };
