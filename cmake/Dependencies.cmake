@@ -9,6 +9,7 @@ endif()
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -4,6 +4,7 @@
 #include "core/GameScene.h"
 #include "home/U1.h"
 #include "platform/base/Log.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/FilePreferenceStore.h"
@@ -52,6 +53,7 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
     , environment_{*preferences_, *secrets_, SavePlatform{"Other", [] { return randomUuid(); }, {}}, {}, {}, {}, {}}
+    , database_file_(data.file("online.db"))
     , novel_saves_(data.file("novel"))
 {
     environment_.web = &web_;
@@ -72,6 +74,8 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
 {
     engine_ = &engine;
     scene_file_ = scene_file;
+    database_ = std::make_unique<EmbeddedDatabase>(database_file_, scene_file.parent_path() / "online" / "seed.json");
+    environment_.database = database_.get();
     registerCoreBehaviours(engine.behaviours(), environment_);
     registerHomeScreen(engine.behaviours(), environment_);
     // The loader logs what it finds wrong as it goes.

@@ -20,8 +20,9 @@ class Engine;
 class GameNovel;
 
 // The game's scene with what it needs from this machine: the player's stores in the data
-// folder, web requests, the analytics file, the hand-over of network completions to the main
-// thread once per frame, and the novel player with its saves in the data folder.
+// folder, web requests, the online database (by default the embedded one in the data folder),
+// the analytics file, the hand-over of network completions to the main thread once per frame,
+// and the novel player with its saves in the data folder.
 class GameSession {
 public:
     GameSession(DataFolder const& data, InstallSettings const& settings);
@@ -50,6 +51,8 @@ private:
     MainThreadQueue main_thread_;
     WebClient web_;
     GameEnvironment environment_;
+    std::optional<std::filesystem::path> database_file_;
+    std::unique_ptr<Database> database_;
     std::optional<std::filesystem::path> novel_saves_;
     Engine* engine_ = nullptr;
     std::filesystem::path scene_file_;

@@ -16,7 +16,6 @@
 #include "platform/media/Resources.h"
 #include "platform/novel/NovelPlayer.h"
 
-#include <chrono>
 #include <stdexcept>
 
 namespace qm {
@@ -107,8 +106,7 @@ void GameController::start()
     if (TitleScreen* title = titleScreen())
         title->init();
 
-    analytics_->setCollectionEnabled(true);
-    analytics_->setVisitTimeout(std::chrono::minutes(30));
+    engine()->routines().start(object().weak_from_this(), "GameController.savedb", savedb());
     if (auto* home = dynamic_cast<HomeScene*>(&GetScene(SCENE_ID::U1)))
         home->firstStart();
 

@@ -5,11 +5,14 @@
 #include "content/NewsData.h"
 #include "content/Str.h"
 #include "core/GameAnalytics.h"
+#include "core/OnlineRequestState.h"
+#include "core/RecordUploader.h"
 #include "core/Scene.h"
 #include "core/SceneId.h"
 #include "core/SceneSettings.h"
 #include "data/SaveData.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/db/Database.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -51,6 +54,10 @@ struct GameEnvironment {
     WebClient* web = nullptr;
     std::string clock_host;
     AnalyticsSettings analytics;
+
+    // The online database (the hosted one or the embedded default); null in a run without one,
+    // where no online feature works.
+    Database* database = nullptr;
 
     // The novel player under the novel layer, there once the game scene is built (GameNovel);
     // null in a run without stories.
@@ -111,7 +118,19 @@ public:
     std::vector<ItemReleaseData> releasedItemList;
     std::vector<ItemReleaseData> releasedStoryList;
     bool u4ChangeRoomFlag = false;
+    // The online save: the root of the online database once its client has started, and the
+    // downloaded record with the id it was fetched under, kept between the download and its
+    // application. Main thread only.
+    DbReference saveDb;
+    DbSnapshot snap;
     std::string w_id;
+
+    // The state of the last upload and of the last download. Static, as a request may end on the
+    // database client's thread after the controller is gone.
+    static inline OnlineRequestState saveResult;
+    static inline OnlineRequestState loadResult;
+    // The seconds the transfer screens' waiting routines wait for a result.
+    static constexpr double time_out_limit = 7;
 
     // Registry and current screen. GetScene throws std::out_of_range for an unregistered id.
     Scene& GetScene(SCENE_ID scene_id) const;
@@ -131,6 +150,28 @@ public:
     // in the record's last_time. getServerNowTime starts the same routine again.
     Routine getServerNowTime2();
     RoutineHandle getServerNowTime();
+
+    // The online save. savedb starts the database client (a routine started with the
+    // controller); once the client is ready it switches analytics on (InitializeAnalytics) and
+    // sets saveDb. Requests made before that, or in a run whose client did not start, end at once
+    // as Falted.
+    Routine savedb();
+    void InitializeAnalytics();
+    // Uploads the record under "Save/<user_id>" (saveResult). Unless `registering`, does nothing
+    // while the preference store holds no "user_id".
+    void SaveOnline(bool registering);
+    // The upload content, key and text in upload order.
+    std::vector<SaveData::KeyText> saveDataBase() const;
+    // Fetches "Save/<id>" (loadResult): Completed when its mail equals `mail` exactly and its
+    // password is `pass` (letter case counts), MisMatched when not or when nothing is there, Falted
+    // when the request failed. A Completed download is kept for LoadDatabase.
+    void LoadOnline(std::string id, std::string mail, std::string pass);
+    // Keeps a download for LoadDatabase, with the password it was checked against (the local copy
+    // of the password is that one: the online record holds only its hash).
+    void SetSavedData(DbSnapshot snapshot, std::string id, std::string pass);
+    // Applies the kept download (the one LoadOnline completed, else SetSavedData's) and drops it.
+    // False when there is none, or when it is damaged: then nothing local changed.
+    bool LoadDatabase();
 
     // The title panel's screen; null while the panel has none.
     TitleScreen* titleScreen() const;
@@ -170,8 +211,14 @@ private:
     void makeFadeSwitch(int mode);
     TweenManager& tweens() const;
 
+    struct Download;
+
     GameEnvironment* environment_;
     std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<RecordUploader> uploader_;
+    // The download in flight or completed; its continuation writes it before ending the request.
+    std::shared_ptr<Download> download_;
+    std::string w_pass_;
     std::uint64_t pause_listener_ = 0;
     unsigned cross_fade_ = 0;  // the latest cross-fade; only its end lifts the touch blocker
 };

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,16 @@ protected:
     }
     // Runs before the scene is built; a test may prepare the stores here.
     virtual void beforeStart() {}
+    // Frames until the online database's client has started (it opens on a thread of its own).
+    void waitForOnline()
+    {
+        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!game->saveDb.valid() && std::chrono::steady_clock::now() < give_up) {
+            harness.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(game->saveDb.valid()) << "the online database did not start";
+    }
 
     Object& panel(SCENE_ID id) { return harness.require(sceneIdName(id)); }
     float alpha(SCENE_ID id) { return panel(id).need<OpacityGroup>().alpha; }

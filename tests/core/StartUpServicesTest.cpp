@@ -191,13 +191,25 @@ protected:
 
 TEST_F(AnalyticsWiringTest, ReportsLandInTheFileAndGoToTheConfiguredService)
 {
+    // Collection starts once the online database is ready, with the selected pair.
+    AnalyticsManager::LogEvent("U_1", "MainStory", "Click");
+    EXPECT_TRUE(fileLines().empty());
+    waitForOnline();
+    auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "U_1");
+    EXPECT_EQ(lines[0]["parameter"], "MainStory");
+    EXPECT_EQ(lines[1]["parameter"], "SelectedPair");
+    EXPECT_EQ(lines[1]["value"], "PAIR_KASHI");
+
     AnalyticsManager::LogEvent("U_1", "MainStory", "Click");
     AnalyticsManager::LogEvent("U_5_6", "Room_TryBuyFavoriteSlots", 300);
     AnalyticsManager::SendEvent("U-4-3", "Shop-GiveTip", 50);
     game->save_data->advOkini(0, 2, 2, 3, 2, 2);  // the record reports a favourite through the same service
 
-    auto lines = fileLines();
-    ASSERT_EQ(lines.size(), 4u);
+    lines = fileLines();
+    ASSERT_EQ(lines.size(), 6u);
+    lines.erase(lines.begin(), lines.begin() + 2);
     EXPECT_EQ(lines[0]["name"], "U_1");
     EXPECT_EQ(lines[0]["parameter"], "MainStory");
     EXPECT_EQ(lines[0]["value"], "Click");
@@ -216,10 +228,10 @@ TEST_F(AnalyticsWiringTest, ReportsLandInTheFileAndGoToTheConfiguredService)
     ASSERT_EQ(sent.size(), 1u);
     auto body = nlohmann::json::parse(sent[0]);
     EXPECT_EQ(body["client_id"], "client-1");
-    ASSERT_EQ(body["events"].size(), 4u);
-    EXPECT_EQ(body["events"][2]["name"], "U_4_3");
+    ASSERT_EQ(body["events"].size(), 6u);
+    EXPECT_EQ(body["events"][4]["name"], "U_4_3");
     AnalyticsManager::LogEvent("U_1", "SubStory", "Click");  // no service any more: only the log line
-    EXPECT_EQ(fileLines().size(), 4u);
+    EXPECT_EQ(fileLines().size(), 6u);
 }
 
 }
