@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libicu-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-cjk
-  libcurl4-openssl-dev zlib1g-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
+  libcurl4-openssl-dev zlib1g-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev libsqlite3-dev
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
