@@ -76,6 +76,9 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     scene_file_ = scene_file;
     database_ = std::make_unique<EmbeddedDatabase>(database_file_, scene_file.parent_path() / "online" / "seed.json");
     environment_.database = database_.get();
+    // What the player did in a frame is on its way to the disk when the frame ends, so that a
+    // crash loses at most that frame.
+    end_of_frame_ = engine.onEndOfFrame([this] { preferences_->flushInBackground(); });
     registerCoreBehaviours(engine.behaviours(), environment_);
     registerHomeScreen(engine.behaviours(), environment_);
     // The loader logs what it finds wrong as it goes.
@@ -106,6 +109,8 @@ void GameSession::startNovel()
 
 void GameSession::close()
 {
+    if (engine_)
+        engine_->removeEndOfFrameListener(end_of_frame_);
     novel_.reset();
     boot_.reset();
 }

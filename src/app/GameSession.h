@@ -37,7 +37,8 @@ public:
     // Once per frame, before the engine's frame: what network completions handed to the main
     // thread, and the novel player once the game scene is there.
     void everyFrame();
-    // Writes the player's preference store; after every pause, when the game has saved.
+    // Writes the player's preference store and waits for it; after every pause, when the game
+    // has saved. (Every frame that changed it has started a write already.)
     void flush() { preferences_->flush(); }
     // Lets go of what the game keeps in the engine (the boot loader, the novel player); the
     // engine must still be there.
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<BootLoader> boot_;
     std::unique_ptr<GameNovel> novel_;
     bool novel_started_ = false;
+    uint64_t end_of_frame_ = 0;
 };
 
 }

@@ -81,6 +81,8 @@ void Engine::frame(double real_delta, std::span<InputEvent const> events)
 void Engine::endFrame()
 {
     routines_.runEndOfFrame();
+    for (auto const& [id, listener] : end_of_frame_listeners_)
+        listener();
 }
 
 namespace {
@@ -331,6 +333,18 @@ uint64_t Engine::onPause(PauseListener listener)
 void Engine::removePauseListener(uint64_t id)
 {
     pause_listeners_.erase(id);
+}
+
+uint64_t Engine::onEndOfFrame(FrameListener listener)
+{
+    uint64_t id = next_listener_id_++;
+    end_of_frame_listeners_[id] = std::move(listener);
+    return id;
+}
+
+void Engine::removeEndOfFrameListener(uint64_t id)
+{
+    end_of_frame_listeners_.erase(id);
 }
 
 uint64_t Engine::onKey(KeyListener listener)

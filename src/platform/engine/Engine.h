@@ -93,6 +93,12 @@ public:
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 
+    // Runs at the end of every frame, after the end-of-frame routines (the stores are written
+    // there).
+    using FrameListener = std::function<void()>;
+    uint64_t onEndOfFrame(FrameListener listener);
+    void removeEndOfFrameListener(uint64_t id);
+
     // Keys that no focused text field takes (a reader advancing with Enter, a back key).
     using KeyListener = std::function<void(Key key)>;
     uint64_t onKey(KeyListener listener);
@@ -119,6 +125,7 @@ private:
     ComponentRef<InputField> focused_;
     std::map<uint64_t, PauseListener> pause_listeners_;
     std::map<uint64_t, KeyListener> key_listeners_;
+    std::map<uint64_t, FrameListener> end_of_frame_listeners_;
     uint64_t next_listener_id_ = 1;
     bool paused_ = false;
     CaptureFunction capture_;

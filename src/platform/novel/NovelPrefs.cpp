@@ -21,30 +21,51 @@ float within(float value, float low, float high, float fallback)
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
 }
 
-std::optional<json> readJson(std::optional<std::filesystem::path> const& folder, char const* name)
+// The file's JSON object; nullopt when there is none or it cannot be used (`found` says which).
+std::optional<json> readJson(std::optional<std::filesystem::path> const& folder, char const* name, FoundFile& found)
 {
     if (!folder)
         return std::nullopt;
-    FileRead read = readWholeFile(*folder / name);
+    auto const path = *folder / name;
+    FileRead read = readWholeFile(path);
     if (read.status == FileRead::Status::Missing)
         return std::nullopt;
     json in = read.status == FileRead::Status::Ok ? json::parse(read.bytes, nullptr, false) : json();
-    if (!in.is_object()) {
-        log::error("Novel " + (*folder / name).string() + " is damaged and starts afresh");
+    found = foundFile(read, !in.is_object());
+    if (found == FoundFile::Unopenable) {
+        log::error("Novel " + path.string() + " cannot be opened (" + read.error + "); defaults are used and it is not replaced");
+        return std::nullopt;
+    }
+    if (found == FoundFile::Unusable) {
+        std::string const why = read.status == FileRead::Status::Ok ? "not a JSON object" : read.error;
+        log::error("Novel " + path.string() + " is damaged (" + why + "); defaults are used and it is kept aside when replaced");
         return std::nullopt;
     }
     return in;
 }
 
-void writeJson(std::optional<std::filesystem::path> const& folder, char const* name, json const& out)
+void writeJson(std::optional<std::filesystem::path> const& folder, char const* name, json const& out, FoundFile& found)
 {
     if (!folder)
         return;
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
     std::string error;
-    if (!writeFileAtomically(*folder / name, out.dump(), error))
+    if (!writeStoreFile(*folder / name, out.dump(), found, error))
         log::error("Novel " + (*folder / name).string() + " not written: " + error);
+}
+
+// A setting of the wrong type takes its default, with a line naming it.
+float number(json const& in, char const* key, float fallback)
+{
+    auto it = in.find(key);
+    if (it == in.end())
+        return fallback;
+    if (!it->is_number()) {
+        log::warning(std::string("Novel setting \"") + key + "\" is not a number (" + it->dump() + "); the default is used");
+        return fallback;
+    }
+    return it->get<float>();
 }
 
 }
@@ -60,14 +81,14 @@ void NovelSettings::clamp()
 
 NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(std::move(folder))
 {
-    if (auto in = readJson(folder_, "settings.json")) {
-        settings_.text_speed = in->value("textSpeed", settings_.text_speed);
-        settings_.auto_delay = in->value("autoDelay", settings_.auto_delay);
-        settings_.auto_per_char = in->value("autoPerChar", settings_.auto_per_char);
-        settings_.text_size = in->value("textSize", settings_.text_size);
+    if (auto in = readJson(folder_, "settings.json", settings_file_)) {
+        settings_.text_speed = number(*in, "textSpeed", settings_.text_speed);
+        settings_.auto_delay = number(*in, "autoDelay", settings_.auto_delay);
+        settings_.auto_per_char = number(*in, "autoPerChar", settings_.auto_per_char);
+        settings_.text_size = number(*in, "textSize", settings_.text_size);
         settings_.clamp();
     }
-    if (auto in = readJson(folder_, "read.json")) {
+    if (auto in = readJson(folder_, "read.json", read_file_)) {
         for (auto const& [label, rows] : in->items()) {
             if (!rows.is_array())
                 continue;
@@ -85,7 +106,8 @@ void NovelPrefs::setSettings(NovelSettings settings)
     settings_ = settings;
     writeJson(folder_, "settings.json",
         {{"textSpeed", settings_.text_speed}, {"autoDelay", settings_.auto_delay},
-            {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size}});
+            {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size}},
+        settings_file_);
 }
 
 bool NovelPrefs::isRead(std::string_view label, size_t row) const
@@ -107,7 +129,7 @@ void NovelPrefs::flush()
     json out = json::object();
     for (auto const& [label, rows] : read_)
         out[label] = rows;
-    writeJson(folder_, "read.json", out);
+    writeJson(folder_, "read.json", out, read_file_);
     read_dirty_ = false;
 }
 

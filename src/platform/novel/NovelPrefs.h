@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/AtomicFile.h"
+
 namespace qm {
 
 // The reader's own settings, kept in the data folder ("settings.json").
@@ -22,7 +24,8 @@ struct NovelSettings {
 
 // Settings and the lines already read, both stored in `folder` (nothing is stored without
 // one). Read lines are kept per label without its language suffix, so a line read in one
-// language counts as read in the other. Damaged files are logged once and start afresh.
+// language counts as read in the other. A damaged file is logged once and starts afresh; it is
+// moved aside before it is replaced. One that cannot be opened is never replaced.
 class NovelPrefs {
 public:
     explicit NovelPrefs(std::optional<std::filesystem::path> folder);
@@ -40,6 +43,8 @@ private:
     NovelSettings settings_;
     std::map<std::string, std::set<size_t>, std::less<>> read_;
     bool read_dirty_ = false;
+    FoundFile settings_file_ = FoundFile::Usable;
+    FoundFile read_file_ = FoundFile::Usable;
 };
 
 }

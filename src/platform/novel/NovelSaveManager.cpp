@@ -25,25 +25,27 @@ NovelSaveType NovelSaveManager::typeOf(size_t index)
     return index == kQuickSlot ? NovelSaveType::Quick : NovelSaveType::Normal;
 }
 
-NovelSaveData NovelSaveManager::readSlot(size_t index) const
+NovelSaveData NovelSaveManager::readSlot(size_t index)
 {
     NovelSaveData empty;
     empty.type = typeOf(index);
+    found_[index] = FoundFile::Usable;
     if (!folder_)
         return empty;
     auto const path = file(index, ".json");
     FileRead read = readWholeFile(path);
     if (read.status == FileRead::Status::Missing)
         return empty;
-    if (read.status != FileRead::Status::Ok) {
-        log::error("Novel save " + path.string() + " cannot be read: " + read.error);
+    std::string why = read.error;
+    std::string thumbnail;
+    auto save = read.status == FileRead::Status::Ok ? decodeNovelSave(read.bytes, &why, &thumbnail) : std::nullopt;
+    found_[index] = foundFile(read, !save);
+    if (found_[index] == FoundFile::Unopenable) {
+        log::error("Novel save " + path.string() + " cannot be opened (" + why + "); it shows as empty and is not replaced");
         return empty;
     }
-    std::string why;
-    std::string thumbnail;
-    auto save = decodeNovelSave(read.bytes, &why, &thumbnail);
     if (!save) {
-        log::error("Novel save " + path.string() + " shows as empty: " + why);
+        log::error("Novel save " + path.string() + " shows as empty (" + why + "); it is kept aside when the slot is saved");
         return empty;
     }
     save->type = typeOf(index);
@@ -85,13 +87,14 @@ bool NovelSaveManager::write(size_t index, NovelSaveData save)
     std::filesystem::create_directories(*folder_, ec);
     std::string error;
     std::string thumbnail_name;
-    if (slot.thumbnail) {
+    // Nor its picture is replaced while a save that could not be opened is there.
+    if (slot.thumbnail && found_.at(index) != FoundFile::Unopenable) {
         if (writePngFile(*slot.thumbnail, file(index, ".png"), &error))
             thumbnail_name = file(index, ".png").filename().string();
         else
             log::error("Novel save thumbnail " + file(index, ".png").string() + " not written: " + error);
     }
-    if (!writeFileAtomically(file(index, ".json"), encodeNovelSave(slot, thumbnail_name), error)) {
+    if (!writeStoreFile(file(index, ".json"), encodeNovelSave(slot, thumbnail_name), found_.at(index), error)) {
         log::error("Novel save " + file(index, ".json").string() + " not written: " + error);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/novel/NovelSave.h"
+#include "platform/services/AtomicFile.h"
 
 namespace qm {
 
@@ -15,7 +16,8 @@ namespace qm {
 //
 // Each slot is a file in `folder` ("save_<slot>.json", thumbnail "save_<slot>.png"), replaced
 // atomically. A file that is damaged or from a newer version shows as an empty slot after one
-// log line; it is left as it is until that slot is saved again.
+// log line; it is left as it is until that slot is saved again, and then moved aside
+// ("save_<slot>.json.damaged-N") first. One that cannot be opened is never replaced.
 class NovelSaveManager {
 public:
     static constexpr size_t kAutoMainSlot = 0;
@@ -58,12 +60,13 @@ public:
 
 private:
     bool copySnapshotTo(size_t index);
-    NovelSaveData readSlot(size_t index) const;
+    NovelSaveData readSlot(size_t index);
     std::filesystem::path file(size_t index, char const* extension) const;
 
     std::optional<std::filesystem::path> folder_;
     NovelSaveData snapshot_;
     std::array<NovelSaveData, kSlotCount + 1> slots_;
+    std::array<FoundFile, kSlotCount + 1> found_{};
 };
 
 }

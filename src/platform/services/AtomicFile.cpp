@@ -1,5 +1,7 @@
 #include "platform/services/AtomicFile.h"
 
+#include "platform/base/Log.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,7 +19,7 @@ std::string describe(char const* what, std::filesystem::path const& path, int er
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ssize_t n = fileWriteCalls().write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -49,21 +51,44 @@ std::filesystem::path folderOf(std::filesystem::path const& file)
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// A fresh temporary file beside `file`, created with `mode` so that no other process can have
+// it open. One left by a crash is removed first; a name taken by something that cannot be
+// removed (a folder) is passed over for the next.
+int createTemporary(std::filesystem::path const& file, mode_t mode, std::filesystem::path& temp, std::string& error)
+{
+    for (int n = 0; n < 10; ++n) {
+        temp = file;
+        temp += n == 0 ? std::string(".tmp") : ".tmp-" + std::to_string(n);
+        ::unlink(temp.c_str());
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            error = describe("cannot create", temp, errno);
+            return -1;
+        }
+    }
+    error = "no free temporary name beside " + file.string();
+    return -1;
+}
+
+}
+
+FileWriteCalls& fileWriteCalls()
+{
+    static FileWriteCalls calls{::write, ::fsync, ::close};
+    return calls;
 }
 
 bool writeFileAtomically(std::filesystem::path const& file, std::string_view bytes, std::string& error, mode_t mode)
 {
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0) {
-        error = describe("cannot create", temp, errno);
+    std::filesystem::path temp;
+    int fd = createTemporary(file, mode, temp, error);
+    if (fd < 0)
         return false;
-    }
-    // The mode given at creation is narrowed by the umask and kept by an old temporary file.
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && fileWriteCalls().fsync(fd) == 0;
     int err = errno;
-    if (::close(fd) != 0 && ok) {
+    if (fileWriteCalls().close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
@@ -80,28 +105,45 @@ bool writeFileAtomically(std::filesystem::path const& file, std::string_view byt
     return syncFolder(folderOf(file), error);
 }
 
-FileRead readWholeFile(std::filesystem::path const& file)
+FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit)
 {
     FileRead result;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe in the file's place would hold the start until a writer came.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
         result.error = describe("cannot open", file, errno);
         return result;
     }
+    auto refuse = [&](FileRead::Status status, std::string error) {
+        ::close(fd);
+        result.status = status;
+        result.error = std::move(error);
+        result.bytes.clear();
+        return result;
+    };
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return refuse(FileRead::Status::Failed, describe("cannot read", file, errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(FileRead::Status::Damaged, file.string() + " is not a regular file");
+    std::string const too_large = file.string() + " is larger than " + std::to_string(limit) + " bytes";
+    if (static_cast<uintmax_t>(info.st_size) > limit)
+        return refuse(FileRead::Status::Damaged, too_large);
+    result.bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result.error = describe("cannot read", file, errno);
-            result.bytes.clear();
-            ::close(fd);
-            return result;
+            return refuse(FileRead::Status::Failed, describe("cannot read", file, errno));
         }
         if (n == 0)
             break;
+        // The file can grow while it is read.
+        if (result.bytes.size() + static_cast<size_t>(n) > limit)
+            return refuse(FileRead::Status::Damaged, too_large);
         result.bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -143,6 +185,44 @@ std::filesystem::path setFileAside(std::filesystem::path const& file, std::strin
     }
     error = "no free name to move " + file.string() + " aside";
     return {};
+}
+
+FoundFile foundFile(FileRead const& read, bool damaged)
+{
+    switch (read.status) {
+    case FileRead::Status::Failed:
+        return FoundFile::Unopenable;
+    case FileRead::Status::Damaged:
+        return FoundFile::Unusable;
+    case FileRead::Status::Missing:
+        return FoundFile::Usable;
+    case FileRead::Status::Ok:
+        break;
+    }
+    return damaged ? FoundFile::Unusable : FoundFile::Usable;
+}
+
+bool writeStoreFile(std::filesystem::path const& file, std::string_view bytes, FoundFile& found, std::string& error,
+    mode_t mode)
+{
+    if (found == FoundFile::Unopenable) {
+        error = file.string() + " could not be opened when it was read, so it is not replaced";
+        return false;
+    }
+    if (found == FoundFile::Unusable) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            std::string aside_error;
+            auto aside = setFileAside(file, aside_error);
+            if (aside.empty()) {
+                error = "the unreadable " + file.string() + " cannot be moved aside (" + aside_error + ")";
+                return false;
+            }
+            log::warning("unreadable " + file.string() + " kept as " + aside.string());
+        }
+        found = FoundFile::Usable;
+    }
+    return writeFileAtomically(file, bytes, error, mode);
 }
 
 }

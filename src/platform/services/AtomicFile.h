@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,23 +10,55 @@ namespace qm {
 
 // Replaces the file's content so that a crash or power loss leaves either the old or the new
 // content whole: a temporary file beside it is written and synced, renamed over the file, and
-// the folder is synced. On failure `error` says why and the old file is untouched, except when
-// only the last step, syncing the folder, failed: the new content is then in place but may not
-// survive a power loss yet.
+// the folder is synced. The file has `mode` from its first byte (the umask can only narrow it).
+// On failure `error` says why and the old file is untouched, except when only the last step,
+// syncing the folder, failed: the new content is then in place but may not survive a power
+// loss yet.
 bool writeFileAtomically(std::filesystem::path const& file, std::string_view bytes, std::string& error,
     mode_t mode = 0644);
 
+// Far above any record a store keeps; a larger file is not one of ours.
+inline constexpr uintmax_t kStoreFileLimit = 64u << 20;
+
 struct FileRead {
-    enum class Status { Ok, Missing, Failed };
+    // Failed: the file is there but could not be opened or read (no permission, an I/O error);
+    // it may well be whole. Damaged: it is not a regular file or larger than the limit.
+    enum class Status { Ok, Missing, Failed, Damaged };
     Status status = Status::Failed;
     std::string bytes;
     std::string error;
 };
 
-FileRead readWholeFile(std::filesystem::path const& file);
+// Reads only regular files of at most `limit` bytes; never blocks on a pipe or device.
+FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit = kStoreFileLimit);
 
 // Moves a damaged file aside under "<name>.damaged-<n>" with the first free n (never
 // overwriting anything). Returns the new path, or an empty path with `error` set.
 std::filesystem::path setFileAside(std::filesystem::path const& file, std::string& error);
+
+// What a store found at its file when it read it, and so what a write may do there.
+enum class FoundFile {
+    Usable,      // read, or nothing there
+    Unusable,    // damaged, not ours or from a newer version: moved aside before it is replaced
+    Unopenable,  // there but could not be opened: it may be whole, so it is never replaced
+};
+
+// Decides from a read what a write may do to the file: Unusable when `damaged` or the read
+// found something that is not a store file, Unopenable when it could not be opened.
+FoundFile foundFile(FileRead const& read, bool damaged = false);
+
+// writeFileAtomically for a store file: an Unusable file is first moved aside (with a log line;
+// `found` becomes Usable), an Unopenable one makes the write fail with `error` set.
+bool writeStoreFile(std::filesystem::path const& file, std::string_view bytes, FoundFile& found, std::string& error,
+    mode_t mode = 0644);
+
+// The system calls a write goes through, so that tests can make a sync or a close fail as a
+// full or failing disk does. Only tests change them, while no other thread writes.
+struct FileWriteCalls {
+    ssize_t (*write)(int fd, void const* bytes, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+};
+FileWriteCalls& fileWriteCalls();
 
 }

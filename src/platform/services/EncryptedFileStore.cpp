@@ -58,6 +58,10 @@ EncryptedFileStore::KeyRead EncryptedFileStore::readKey()
     }
     if (read.status == FileRead::Status::Missing)
         return KeyRead::Missing;
+    if (read.status == FileRead::Status::Damaged) {
+        setAside(key_file_, read.error);
+        return KeyRead::Missing;
+    }
     if (bytes.bytes.size() != key_.size()) {
         setAside(key_file_, "the key file has the wrong size");
         return KeyRead::Missing;
@@ -66,6 +70,7 @@ EncryptedFileStore::KeyRead EncryptedFileStore::readKey()
     key_loaded_ = true;
     struct stat info{};
     if (::stat(key_file_.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+        // Older builds made it readable by others until this repair.
         log::warning("protected store: the key file could be read by others; made owner-only");
         ::chmod(key_file_.c_str(), 0600);
     }
@@ -102,6 +107,11 @@ bool EncryptedFileStore::open()
     if (read.status == FileRead::Status::Missing) {
         // The key is made with the first secret, so a store nobody wrote leaves no files.
         opened_ = true;
+        return true;
+    }
+    if (read.status == FileRead::Status::Damaged) {
+        opened_ = true;
+        setAside(secrets_file_, read.error);
         return true;
     }
     auto key = readKey();

@@ -19,6 +19,12 @@ public:
     // Makes every change so far durable. False (with a log line) when writing failed; the
     // previous durable state is then still whole.
     virtual bool flush() = 0;
+    // Starts making the changes so far durable without waiting for it (the end of a frame);
+    // a failure is logged. Stores without a writer of their own flush at once.
+    virtual void flushInBackground() { flush(); }
+    // Why nothing can be saved in this run (a store file that is there but cannot be read);
+    // nullopt while saving works.
+    virtual std::optional<std::string> savingRefused() const { return std::nullopt; }
 };
 
 // One secret value per key, encrypted at rest (the transfer password).
