@@ -1,11 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "TempFolder.h"
 #include "platform/services/FilePreferenceStore.h"
@@ -87,24 +93,154 @@ TEST_F(FilePreferenceStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
-TEST_F(FilePreferenceStoreTest, FailingWriteKeepsTheOldFileWhole)
+TEST_F(FilePreferenceStoreTest, FailingWriteKeepsTheOldFileWholeAndIsReported)
 {
     FilePreferenceStore store(file());
-    store.set("gengo", "0");
+    store.set("points", "5000");
     ASSERT_TRUE(store.flush());
     std::string const before = test::readFile(file());
 
-    // A folder in the temporary file's place makes the write fail, even for root.
-    std::filesystem::create_directory(folder / "pref.dat.tmp");
-    store.set("gengo", "1");
-    EXPECT_FALSE(store.flush());
-    ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_THAT(log.errors()[0], HasSubstr("cannot write the preference store"));
-    EXPECT_EQ(test::readFile(file()), before);
+    for (auto fault : test::kEveryDiskFault) {
+        SCOPED_TRACE(test::FailingDisk::name(fault));
+        test::LogCapture one;
+        store.set("points", std::string(200, '9'));
+        {
+            test::FailingDisk disk(fault);
+            EXPECT_FALSE(store.flush());
+        }
+        ASSERT_EQ(one.errors().size(), 1u);
+        EXPECT_THAT(one.errors()[0], HasSubstr("cannot write the preference store"));
+        EXPECT_EQ(test::readFile(file()), before);
+        EXPECT_EQ(test::filesIn(folder.path()), std::vector<std::string>{"pref.dat"}) << "no temporary file is left";
 
-    std::filesystem::remove(folder / "pref.dat.tmp");
-    EXPECT_TRUE(store.flush()) << "the change is still pending and written by the next flush";
-    EXPECT_EQ(FilePreferenceStore(file()).get("gengo"), "1");
+        EXPECT_TRUE(store.flush()) << "the change is still pending and written by the next flush";
+        EXPECT_EQ(FilePreferenceStore(file()).get("points"), std::string(200, '9'));
+        store.set("points", "5000");
+        ASSERT_TRUE(store.flush());
+    }
+}
+
+TEST_F(FilePreferenceStoreTest, AFolderOrLinkInTheTemporaryFilesPlaceDoesNotBlockSaving)
+{
+    auto const outside = folder / "outside.txt";
+    test::writeFile(outside, "not ours");
+    std::function<void(std::filesystem::path const&)> const blockers[] = {
+        [](auto const& tmp) { std::filesystem::create_directory(tmp); },
+        [&](auto const& tmp) { std::filesystem::create_symlink(outside, tmp); },
+        [](auto const& tmp) { test::writeFile(tmp, "left by a crash"); },
+    };
+    for (size_t i = 0; i < std::size(blockers); ++i) {
+        SCOPED_TRACE(i);
+        std::filesystem::remove_all(folder / "pref.dat.tmp");
+        blockers[i](folder / "pref.dat.tmp");
+        FilePreferenceStore store(file());
+        store.set("points", std::to_string(i));
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(FilePreferenceStore(file()).get("points"), std::to_string(i));
+        EXPECT_EQ(test::readFile(outside), "not ours");
+    }
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(FilePreferenceStoreTest, SpecialFileOrHugeFileIsDamageKeptAside)
+{
+    std::function<void()> const make[] = {
+        [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", file()); },
+        [&] { std::filesystem::create_directory(file()); },
+        [&] { std::filesystem::resize_file((test::writeFile(file(), "QMPREFS\x1a"), file()), kStoreFileLimit + 1); },
+    };
+    for (size_t i = 0; i < std::size(make); ++i) {
+        SCOPED_TRACE(i);
+        make[i]();
+        test::LogCapture one;
+        FilePreferenceStore store(file());
+        EXPECT_FALSE(store.savingRefused());
+        ASSERT_EQ(one.errors().size(), 1u);
+        EXPECT_THAT(one.errors()[0], HasSubstr("pref.dat.damaged-" + std::to_string(i + 1)));
+        store.set("points", "1");
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(FilePreferenceStore(file()).get("points"), "1");
+        std::filesystem::remove(file());
+    }
+}
+
+// Open errors other than "no such file" (no permission, for one) say nothing about the record:
+// it may be whole, so it is never replaced and the run saves nothing.
+TEST_F(FilePreferenceStoreTest, FileThatCannotBeOpenedIsNeverReplaced)
+{
+    struct Case {
+        char const* name;
+        std::function<void()> block;
+        std::function<void()> unblock;
+    };
+    auto const record = folder / "record.dat";
+    std::vector<Case> cases{{"a link that loops", [&] {
+                                 std::filesystem::rename(file(), record);
+                                 std::filesystem::create_symlink("pref.dat", file());
+                             },
+        [&] {
+            std::filesystem::remove(file());
+            std::filesystem::rename(record, file());
+        }}};
+    if (::geteuid() != 0)  // permissions do not hold for root
+        cases.push_back({"no permission", [&] { ::chmod(file().c_str(), 0); }, [&] { ::chmod(file().c_str(), 0600); }});
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FilePreferenceStore store(file());
+            store.set("points", "5000");
+            ASSERT_TRUE(store.flush());
+        }
+        c.block();
+        {
+            test::LogCapture one;
+            FilePreferenceStore store(file());
+            ASSERT_TRUE(store.savingRefused());
+            EXPECT_THAT(*store.savingRefused(), HasSubstr("nothing is saved"));
+            ASSERT_EQ(one.errors().size(), 1u);
+            EXPECT_THAT(one.errors()[0], HasSubstr("pref.dat"));
+            EXPECT_FALSE(store.has("points"));
+            store.set("points", "0");
+            store.flushInBackground();
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_TRUE(asideFiles().empty());
+        c.unblock();
+        EXPECT_EQ(FilePreferenceStore(file()).get("points"), "5000");
+    }
+}
+
+// The end of a frame hands the changes to the writer and returns; changes handed over while a
+// write is running go into one next write.
+TEST_F(FilePreferenceStoreTest, BackgroundFlushesNeverWaitAndCoalesce)
+{
+    static std::atomic<int> syncs;
+    static std::atomic<bool> release;
+    syncs = 0;
+    release = false;
+    FileWriteCalls const saved = fileWriteCalls();
+    fileWriteCalls().fsync = [](int fd) {
+        ++syncs;
+        for (int i = 0; i < 500 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ::fsync(fd);
+    };
+    {
+        FilePreferenceStore store(file());
+        for (int frame = 1; frame <= 20; ++frame) {
+            store.set("frame", std::to_string(frame));
+            store.flushInBackground();
+        }
+        release = true;
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(FilePreferenceStore(file()).get("frame"), "20");
+        EXPECT_LE(syncs.load(), 2) << "the first write, then one for the nineteen changes made meanwhile";
+        store.set("frame", "21");
+        store.flushInBackground();
+    }
+    fileWriteCalls() = saved;
+    EXPECT_EQ(FilePreferenceStore(file()).get("frame"), "21") << "closing the store waits for its writer";
 }
 
 TEST_F(FilePreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten)

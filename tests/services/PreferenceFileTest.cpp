@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+
 #include "platform/services/PreferenceFile.h"
 
 namespace qm {
@@ -43,7 +45,8 @@ TEST(PreferenceFile, EveryChangedByteIsRefused)
     for (size_t at = 0; at < bytes.size(); ++at) {
         auto changed = bytes;
         changed[at] = static_cast<char>(changed[at] ^ 0x01);
-        EXPECT_NE(decodePreferences(changed).status, Status::Ok) << "byte " << at;
+        // Past the magic a change is damage, never a version of its own (the checksum comes first).
+        EXPECT_EQ(decodePreferences(changed).status, at < 8 ? Status::NotOurs : Status::Damaged) << "byte " << at;
     }
 }
 
@@ -53,8 +56,16 @@ TEST(PreferenceFile, TellsForeignAndNewerFilesApart)
         std::string bytes;
         Status status;
     };
+    // A whole file of version 2: the version changed and the checksum made again.
     auto newer = encodePreferences(sample());
     newer[8] = 2;
+    newer.resize(newer.size() - 16);
+    unsigned char sum[16];
+    crypto_generichash(sum, sizeof sum, reinterpret_cast<unsigned char const*>(newer.data()), newer.size(), nullptr, 0);
+    newer.append(reinterpret_cast<char const*>(sum), sizeof sum);
+    std::string random_after_magic("QMPREFS\x1a", 8);
+    for (int i = 0; i < 40; ++i)
+        random_after_magic.push_back(static_cast<char>(0x93 + 37 * i));
     Case const cases[] = {
         {"", Status::Damaged},
         {"{\"gengo\": \"1\"}", Status::NotOurs},
@@ -62,6 +73,7 @@ TEST(PreferenceFile, TellsForeignAndNewerFilesApart)
         {"QMPR", Status::Damaged},
         {encodePreferences(sample()) + "x", Status::Damaged},
         {newer, Status::NewerVersion},
+        {random_after_magic, Status::Damaged},
     };
     for (auto const& c : cases)
         EXPECT_EQ(decodePreferences(c.bytes).status, c.status) << c.bytes;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "TempFolder.h"
 #include "platform/services/EncryptedFileStore.h"
@@ -105,7 +107,38 @@ TEST_F(EncryptedFileStoreTest, UnreadableSecretsAreKeptAsideAndTheStoreStartsEmp
     }
 }
 
-TEST_F(EncryptedFileStoreTest, KeyFileReadableByOthersIsMadeOwnerOnly)
+// The key and the secrets are owner-only from their first byte on, whatever the umask and
+// whatever a crash left in the temporary file's place.
+TEST_F(EncryptedFileStoreTest, KeyFileIsOwnerOnlyFromItsFirstByte)
+{
+    static std::vector<mode_t> modes_while_written;
+    modes_while_written.clear();
+    FileWriteCalls const saved = fileWriteCalls();
+    fileWriteCalls().write = [](int fd, void const* bytes, size_t size) {
+        struct stat info{};
+        ::fstat(fd, &info);
+        modes_while_written.push_back(info.st_mode & 0777);
+        return ::write(fd, bytes, size);
+    };
+    mode_t const old_umask = ::umask(0);
+    test::writeFile(folder / "secrets.key.tmp", "left by a crash");
+    ::chmod((folder / "secrets.key.tmp").c_str(), 0644);
+    bool const stored = open().set("pass", "p");
+    ::umask(old_umask);
+    fileWriteCalls() = saved;
+
+    ASSERT_TRUE(stored);
+    ASSERT_FALSE(modes_while_written.empty());
+    for (mode_t mode : modes_while_written)
+        EXPECT_EQ(mode, 0600u);
+    for (auto const& file : {key(), secrets()}) {
+        struct stat info{};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+}
+
+TEST_F(EncryptedFileStoreTest, KeyFileOfAnOlderBuildReadableByOthersIsMadeOwnerOnly)
 {
     ASSERT_TRUE(open().set("pass", "p"));
     ::chmod(key().c_str(), 0644);
@@ -119,10 +152,16 @@ TEST_F(EncryptedFileStoreTest, FailingWriteKeepsTheOldSecret)
 {
     auto store = open();
     ASSERT_TRUE(store.set("pass", "old"));
-    std::filesystem::create_directory(folder / "secrets.dat.tmp");
-    EXPECT_FALSE(store.set("pass", "new"));
-    EXPECT_EQ(store.get("pass"), "old");
-    EXPECT_EQ(open().get("pass"), "old");
+    for (auto fault : test::kEveryDiskFault) {
+        SCOPED_TRACE(test::FailingDisk::name(fault));
+        {
+            test::FailingDisk disk(fault);
+            EXPECT_FALSE(store.set("pass", "new"));
+        }
+        EXPECT_EQ(store.get("pass"), "old");
+        EXPECT_EQ(open().get("pass"), "old");
+    }
+    EXPECT_EQ(log.errors().size(), std::size(test::kEveryDiskFault));
 }
 
 // Points the session bus at nothing for the length of a test.

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdlib.h>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 namespace qm::test {
 
@@ -32,6 +34,16 @@ inline std::string readFile(std::filesystem::path const& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> filesIn(std::filesystem::path const& folder)
+{
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline void writeFile(std::filesystem::path const& file, std::string_view bytes)

@@ -76,16 +76,16 @@ DecodedPreferences decodePreferences(std::string_view bytes)
         return refuse(Status::NotOurs, "the file is not a preference file");
     if (bytes.size() < kHeaderSize + kChecksumSize)
         return refuse(Status::Damaged, "the file is truncated");
+    // Only an intact file's version means anything.
+    auto body = bytes.substr(0, bytes.size() - kChecksumSize);
+    auto sum = checksum(body);
+    if (std::memcmp(sum.data(), bytes.data() + body.size(), kChecksumSize) != 0)
+        return refuse(Status::Damaged, "the checksum does not match (truncated or changed)");
     uint32_t version = getU32(bytes, kMagic.size());
     if (version > kVersion)
         return refuse(Status::NewerVersion, "the file was written by a newer version (" + std::to_string(version) + ")");
     if (version == 0)
         return refuse(Status::Damaged, "the file has version 0");
-
-    auto body = bytes.substr(0, bytes.size() - kChecksumSize);
-    auto sum = checksum(body);
-    if (std::memcmp(sum.data(), bytes.data() + body.size(), kChecksumSize) != 0)
-        return refuse(Status::Damaged, "the checksum does not match (truncated or changed)");
 
     uint32_t count = getU32(body, kMagic.size() + 4);
     size_t at = kHeaderSize;
