@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,6 @@ protected:
             game->close();
         log::removeSink(sink_);
         log::setStderrEnabled(true);
-        std::filesystem::remove_all(folder);
     }
 
     // The program's start-up over what the data folder holds now.
@@ -80,6 +80,11 @@ protected:
 
     std::filesystem::path folder = std::filesystem::temp_directory_path()
         / ("game-session-test-" + std::to_string(::getpid()));
+    // Removed once the game, whose store writes in the background, is gone.
+    struct RemovedLast {
+        std::filesystem::path const& folder;
+        ~RemovedLast() { std::filesystem::remove_all(folder); }
+    } removed_last{folder};
     DataFolder data = freshDataFolder(folder);
     std::vector<std::string> errors;
     Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr}};
@@ -115,6 +120,19 @@ TEST_F(GameSessionTest, TheBootViewHandsOverToTheSplashAndThenTheHomeScreen)
     EXPECT_FALSE(overlay.overlayGroup->activeSelf());
     EXPECT_TRUE(active("U1"));
     EXPECT_TRUE(player->title().started());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A novel setting of the wrong type once switched every story off at every start.
+TEST_F(GameSessionTest, AWrongTypedNovelSettingLeavesTheStoriesOn)
+{
+    std::filesystem::create_directories(folder / "novel");
+    std::ofstream(folder / "novel/settings.json") << R"({"textSpeed": "fast", "textSize": 34})";
+    start();
+    ASSERT_TRUE(untilTheControllerStarts());
+    NovelPlayer* player = GameController::Instance->novelPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->settings().text_size, 34);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/novel/NovelSaveManager.h"
 #include "platform/novel/NovelScreens.h"
 #include "platform/services/AtomicFile.h"
+#include "../services/TempFolder.h"
 
 namespace qm::testing {
 namespace {
@@ -97,16 +98,33 @@ TEST_F(NovelSaveTest, DamagedNewerAndMovedSavesNeverBreakTheList)
     newer.label = "kashi_main_001";
     std::string text = encodeNovelSave(newer, "");
     text.replace(text.find("\"format\": 1"), 11, "\"format\": 9");
-    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_2.json", text, error));
-    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_3.json", "{\"format\": 1, \"label\": ", error));
-    ASSERT_TRUE(writeFileAtomically(folder / "novel/save_4.json", "[1,2]", error));
+    std::string const unusable[] = {text, "{\"format\": 1, \"label\": ", "[1,2]", std::string("\x89\xfe\0\x13 bytes", 10)};
+    size_t const slots[] = {NovelSaveManager::kAutoMainSlot, 2, 3, NovelSaveManager::kAutoSubSlot};
+    auto json = [&](size_t slot) { return folder / "novel" / ("save_" + std::to_string(slot) + ".json"); };
+    for (size_t i = 0; i < std::size(slots); ++i)
+        ASSERT_TRUE(writeFileAtomically(json(slots[i]), unusable[i], error));
     errors.clear();
     makePlayer();
-    EXPECT_FALSE(player->saves().slot(2).has_data);
-    EXPECT_FALSE(player->saves().slot(3).has_data);
-    EXPECT_FALSE(player->saves().slot(4).has_data);
-    ASSERT_EQ(errors.size(), 3u);
+    for (size_t slot : slots)
+        EXPECT_FALSE(player->saves().slot(slot).has_data) << slot;
+    ASSERT_EQ(errors.size(), std::size(slots));
     EXPECT_NE(errors[0].find("written by a newer version"), std::string::npos) << errors[0];
+
+    // The next save into each slot keeps what was there aside first.
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+    player->saveAutoMain();
+    player->saves().saveAutoSub();
+    player->saves().write(2, player->saves().snapshot());
+    player->saves().write(3, player->saves().snapshot());
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        auto aside = json(slots[i]);
+        aside += ".damaged-1";
+        EXPECT_EQ(test::readFile(aside), unusable[i]) << slots[i];
+        EXPECT_TRUE(decodeNovelSave(test::readFile(json(slots[i])))) << slots[i];
+    }
+    makePlayer();
+    EXPECT_EQ(player->saves().slot(NovelSaveManager::kAutoMainSlot).title, "クイルミアの朝は、インクとバターの匂いで始まる。");
     player->openLoadList();
     harness->step();
     EXPECT_TRUE(player->saveLoadScreen().isOpen());
@@ -182,12 +200,47 @@ TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfres
     EXPECT_EQ(player->currentText(), "\"Mr. Asagiri! Where is the manuscript?\"")
         << "lines read in Japanese count as read in English";
 
+    // A wrong-typed setting takes its default and the others are kept; a file of another shape
+    // is kept aside and every setting takes its default. Either way the player is there.
+    struct Case {
+        std::string text;
+        float text_speed;
+        float text_size;
+        bool aside;
+    };
+    NovelSettings const defaults;
+    Case const cases[] = {
+        {R"({"textSpeed": "fast", "textSize": 34})", defaults.text_speed, 34, false},
+        {R"({"textSpeed": 1e300, "autoDelay": null, "textSize": [34]})", defaults.text_speed, defaults.text_size, false},
+        {"{\"textSpeed\": ", defaults.text_speed, defaults.text_size, true},
+        {"[55, 34]", defaults.text_speed, defaults.text_size, true},
+    };
+    int asides = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(folder / "novel/settings.json", c.text, error));
+        errors.clear();
+        ASSERT_NO_THROW(makePlayer());
+        EXPECT_FLOAT_EQ(player->settings().text_speed, c.text_speed);
+        EXPECT_FLOAT_EQ(player->settings().text_size, c.text_size);
+        EXPECT_EQ(errors.size(), c.aside ? 1u : 0u);
+        player->setSettings(player->settings());
+        if (c.aside) {
+            EXPECT_EQ(test::readFile(folder / ("novel/settings.json.damaged-" + std::to_string(++asides))), c.text);
+        }
+    }
+
+    // The read lines too: kept aside before the next lines read replace them.
     std::string error;
-    ASSERT_TRUE(writeFileAtomically(folder / "novel/settings.json", "{\"textSpeed\": ", error));
-    errors.clear();
+    ASSERT_TRUE(writeFileAtomically(folder / "novel/read.json", "[\"kashi_main_001\"]", error));
     makePlayer();
-    EXPECT_FLOAT_EQ(player->settings().text_speed, NovelSettings{}.text_speed);
-    EXPECT_EQ(errors.size(), 1u);
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("店の扉のベルが鳴った。"));
+    harness->engine().setPaused(false);
+    harness->engine().setPaused(true);
+    EXPECT_EQ(test::readFile(folder / "novel/read.json.damaged-1"), "[\"kashi_main_001\"]");
+    EXPECT_NE(test::readFile(folder / "novel/read.json").find("kashi_main_001"), std::string::npos);
 }
 
 }
