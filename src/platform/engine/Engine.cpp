@@ -325,9 +325,7 @@ Rect Engine::textInputRect() const
 
 uint64_t Engine::onPause(PauseListener listener)
 {
-    uint64_t id = next_listener_id_++;
-    pause_listeners_[id] = std::move(listener);
-    return id;
+    return addListener(pause_listeners_, std::move(listener));
 }
 
 void Engine::removePauseListener(uint64_t id)
@@ -337,9 +335,7 @@ void Engine::removePauseListener(uint64_t id)
 
 uint64_t Engine::onEndOfFrame(FrameListener listener)
 {
-    uint64_t id = next_listener_id_++;
-    end_of_frame_listeners_[id] = std::move(listener);
-    return id;
+    return addListener(end_of_frame_listeners_, std::move(listener));
 }
 
 void Engine::removeEndOfFrameListener(uint64_t id)
@@ -349,9 +345,7 @@ void Engine::removeEndOfFrameListener(uint64_t id)
 
 uint64_t Engine::onKey(KeyListener listener)
 {
-    uint64_t id = next_listener_id_++;
-    key_listeners_[id] = std::move(listener);
-    return id;
+    return addListener(key_listeners_, std::move(listener));
 }
 
 void Engine::removeKeyListener(uint64_t id)

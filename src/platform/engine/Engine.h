@@ -110,6 +110,13 @@ public:
 
 private:
     void runUpdates();
+    template <class Listener>
+    uint64_t addListener(std::map<uint64_t, Listener>& listeners, Listener listener)
+    {
+        uint64_t id = next_listener_id_++;
+        listeners[id] = std::move(listener);
+        return id;
+    }
     void flushDestroys();
 
     EngineConfig config_;
