@@ -48,7 +48,7 @@ std::string installationId(DataFolder const& data)
 
 }
 
-GameSession::GameSession(DataFolder const& data, InstallSettings const& settings)
+GameSession::GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system)
     : preferences_(openPreferences(data))
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
@@ -58,6 +58,8 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
 {
     environment_.web = &web_;
     environment_.clock_host = settings.clock_host;
+    environment_.system = system;
+    environment_.site_root = settings.site_root;
     if (auto file = data.file("analytics.jsonl"))
         environment_.analytics.file = *file;
     MeasurementSettings& measurement = environment_.analytics.measurement;

@@ -18,6 +18,7 @@ namespace qm {
 class BootLoader;
 class Engine;
 class GameNovel;
+class SystemServices;
 
 // The game's scene with what it needs from this machine: the player's stores in the data
 // folder, web requests, the online database (by default the embedded one in the data folder),
@@ -25,7 +26,8 @@ class GameNovel;
 // and the novel player with its saves in the data folder.
 class GameSession {
 public:
-    GameSession(DataFolder const& data, InstallSettings const& settings);
+    // `system` (the clipboard and the browser) may be null.
+    GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system = nullptr);
     ~GameSession();
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;

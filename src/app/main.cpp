@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
 #include "platform/headless/Harness.h"
+#include "platform/sdl/SdlSystemServices.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/LogFile.h"
@@ -311,6 +312,12 @@ int run(Options const& options)
                              options.frames, options.screenshot});
     // The game itself, or a scene of its own given by --scene (the test scenes).
     std::unique_ptr<GameSession> game;
+    // Without a window nothing is opened or copied: what is asked is only noted.
+    std::unique_ptr<SystemServices> system;
+    if (options.headless)
+        system = std::make_unique<RecordingSystemServices>();
+    else
+        system = std::make_unique<SdlSystemServices>();
     SceneLoader load;
     std::function<void()> every_frame;
     std::function<void()> after_pause;
@@ -319,12 +326,12 @@ int run(Options const& options)
         std::filesystem::path const scene_file = assets / "scene.json";
         // Opening the stores may wait for the desktop's Secret Service: it is done with the rest
         // of the scene, while the window opens.
-        load = [&game, &data, &settings, scene_file](Engine& engine, LayoutLoader&) {
+        load = [&game, &data, &settings, &system, scene_file](Engine& engine, LayoutLoader&) {
             if (!std::filesystem::is_regular_file(scene_file)) {
                 log::error("No game scene at " + scene_file.string());
                 return false;
             }
-            game = std::make_unique<GameSession>(*data, settings);
+            game = std::make_unique<GameSession>(*data, settings, system.get());
             game->load(engine, scene_file);
             return true;
         };

@@ -30,6 +30,7 @@ namespace qm {
 class NovelPlayer;
 class PreferenceStore;
 class ProtectedStore;
+class SystemServices;
 class TitleScreen;
 class WebClient;
 
@@ -58,6 +59,11 @@ struct GameEnvironment {
     // The online database (the hosted one or the embedded default); null in a run without one,
     // where no online feature works.
     Database* database = nullptr;
+
+    // The clipboard and the browser; null in a run without them.
+    SystemServices* system = nullptr;
+    // The game's web site, whose pages the settings open; empty: the site is not shown.
+    std::string site_root;
 
     // The novel player under the novel layer, there once the game scene is built (GameNovel);
     // null in a run without stories.

@@ -28,7 +28,14 @@ void TopMenu::declare()
     handle("showU7", [this] { showU7(); });
 }
 
-void TopMenu::start() { findParts(); }
+void TopMenu::start()
+{
+    findParts();
+    // The novel layer's own settings panel lives in another layout file than the header.
+    if (!u7Reading)
+        if (Object* reading = engine()->root().find("NovelLayer/U7"))
+            u7Reading = *reading;
+}
 
 void TopMenu::findParts()
 {

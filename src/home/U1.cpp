@@ -7,6 +7,8 @@
 #include "core/TopMenu.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "home/U1_NewsItem.h"
+#include "home/U20.h"
+#include "home/U7.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
@@ -327,6 +329,8 @@ void registerHomeScreen(BehaviourRegistry& registry, GameEnvironment& environmen
 {
     registry.add(std::string(U1::kTypeName), [&environment] { return std::make_unique<U1>(environment); });
     registry.add<NewsItem>(std::string(NewsItem::kTypeName));
+    registerTitleScreens(registry, environment);
+    registerSettingsScreens(registry, environment);
 }
 
 }

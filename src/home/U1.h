@@ -92,8 +92,8 @@ private:
     GameEnvironment* environment_;
 };
 
-// Registers the home screen under its screen code and its news entries, after the core's
-// defaults, so that they take the home panel's place.
+// Registers the home screen under its screen code and its news entries, the title and the
+// settings with their pop-ups, after the core's defaults, so that they take their panels' place.
 void registerHomeScreen(BehaviourRegistry& registry, GameEnvironment& environment);
 
 }

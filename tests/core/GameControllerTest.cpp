@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "TitleSteps.h"
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -202,6 +203,9 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
         {17, S::None, S::None, false, nullptr, false},
     };
     Object& layer = harness.require("PopUpLayer");
+    // The first start's terms of use lie on the pop-up layer under every overlay.
+    ASSERT_TRUE(testing::stepUntil(harness, [&] { return testing::termsOpen(harness); }));
+    size_t const below = layer.childCount();
     for (auto const& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         bool const switches = c.hide != S::None;
@@ -219,8 +223,8 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
 
         game->startFade(c.mode);
         EXPECT_EQ(preferences.get("point_free"), std::to_string(c.mode));
-        ASSERT_EQ(layer.childCount(), 1u);
-        Object& overlay = *layer.child(size_t{0});
+        ASSERT_EQ(layer.childCount(), below + 1);
+        Object& overlay = *layer.child(below);
         harness.step(14);
         EXPECT_TRUE(calls.empty());
         EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0.9f);
@@ -246,10 +250,10 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
         // The miss is the one picture nothing uses: gone exactly when the switch unloaded.
         EXPECT_EQ(harness.engine().resources().unloadUnused(), c.unload ? 0u : 1u);
         harness.step(14);
-        ASSERT_EQ(layer.childCount(), 1u);
+        ASSERT_EQ(layer.childCount(), below + 1);
         EXPECT_GT(overlay.need<OpacityGroup>().alpha, 0);
         harness.step();
-        EXPECT_EQ(layer.childCount(), 0u);
+        EXPECT_EQ(layer.childCount(), below);
         harness.engine().resources().unloadUnused();
     }
     EXPECT_TRUE(errors.empty());
@@ -279,9 +283,10 @@ TEST_F(GameControllerTest, NovelFadesCoverTheNovelLayer)
     Object& novel = harness.require("NovelLayer");
     harness.require("TopMenu").setActive(true);
 
+    size_t const below = novel.childCount();  // the settings panel used while reading
     game->startFadeNovel(1, "title", "kashi_main_001");
-    ASSERT_EQ(novel.childCount(), 1u);
-    Object& cover = *novel.child(size_t{0});
+    ASSERT_EQ(novel.childCount(), below + 1);
+    Object& cover = *novel.child(below);
     EXPECT_EQ(cover.need<OpacityGroup>().alpha, 0);
     harness.step(14);
     EXPECT_TRUE(harness.isActive("TopMenu"));
@@ -289,18 +294,18 @@ TEST_F(GameControllerTest, NovelFadesCoverTheNovelLayer)
     EXPECT_EQ(cover.need<OpacityGroup>().alpha, 1);
     EXPECT_FALSE(harness.isActive("TopMenu"));
     harness.step(15);
-    EXPECT_EQ(novel.childCount(), 0u);
+    EXPECT_EQ(novel.childCount(), below);
 
     game->startFadeNovel(2, "", "");
-    ASSERT_EQ(novel.childCount(), 1u);
-    EXPECT_EQ(novel.child(size_t{0})->need<OpacityGroup>().alpha, 1);
+    ASSERT_EQ(novel.childCount(), below + 1);
+    EXPECT_EQ(novel.child(below)->need<OpacityGroup>().alpha, 1);
     harness.step(14);
-    EXPECT_EQ(novel.childCount(), 1u);
+    EXPECT_EQ(novel.childCount(), below + 1);
     harness.step();
-    EXPECT_EQ(novel.childCount(), 0u);
+    EXPECT_EQ(novel.childCount(), below);
 
     game->startFadeNovel(3, "", "");
-    EXPECT_EQ(novel.childCount(), 0u);
+    EXPECT_EQ(novel.childCount(), below);
     EXPECT_THAT(errors, ElementsAre("startFadeNovel: no mode 3"));
 }
 

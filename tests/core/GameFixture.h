@@ -4,6 +4,7 @@
 #include "core/GameScene.h"
 #include "core/ScreenContracts.h"
 #include "home/U1.h"
+#include "home/U20.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -23,8 +24,8 @@
 namespace qm::testing {
 
 // A panel that writes down each operation the controller calls on it, with the state its
-// object is in at that moment. It stands in for the title screen as well.
-class RecordingScene : public Scene, public KigaeScene, public TitleScreen {
+// object is in at that moment.
+class RecordingScene : public Scene, public KigaeScene {
 public:
     RecordingScene(std::string code, std::vector<std::string>* calls) : Scene(code), calls_(calls) {}
     std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingScene>(*this); }
@@ -33,8 +34,6 @@ public:
     void backScene() override { note("backScene"); }
     void commonScene() override { note("commonScene"); }
     void setKigae() override { note("setKigae"); }
-    void init() override { note("init"); }
-    void StartScene() override { note("StartScene"); }
 
 private:
     void note(std::string const& operation)
@@ -72,8 +71,35 @@ private:
     std::vector<std::string>* calls_;
 };
 
-// The real game scene from assets/scene.json, its panels recording what they are asked, on the
-// headless harness. The controller has started once the fixture is set up. A test that sets
+// The title screen's own behaviour (its layout needs it), writing down what the controller and the
+// loading overlay call on it before doing it.
+class RecordingTitle : public U20 {
+public:
+    RecordingTitle(GameEnvironment& environment, std::vector<std::string>* calls) : U20(environment), calls_(calls) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingTitle>(*this); }
+
+    void init() override
+    {
+        note("init");
+        U20::init();
+    }
+    void StartScene() override
+    {
+        note("StartScene");
+        U20::StartScene();
+    }
+
+private:
+    void note(std::string const& operation)
+    {
+        calls_->push_back("U20." + operation + (object().activeSelf() ? " shown" : " hidden")
+            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+    }
+    std::vector<std::string>* calls_;
+};
+
+// The real game scene from assets/scene.json, its panels recording what they are asked (the real
+// home, title and settings among them), on the headless harness. The controller has started once the fixture is set up. A test that sets
 // `novel_config` in beforeStart gets the game's novel player too.
 class GameFixture : public ::testing::Test, protected GameRig {
 protected:
@@ -100,6 +126,10 @@ protected:
             std::string code = sceneIdName(id);
             if (id == SCENE_ID::U1)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingHome>(environment, &calls); });
+            else if (id == SCENE_ID::U20)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingTitle>(environment, &calls); });
+            else if (id == SCENE_ID::U7)
+                continue;  // the real settings: nothing here watches them
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

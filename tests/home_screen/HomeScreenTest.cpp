@@ -97,9 +97,10 @@ TEST_F(HomeScreenTest, TheBalloonBouncesEveryTwoAndAHalfSecondsOnTheFirstStart)
 
     Object& balloon = harness.require("U1/Fukidashi");
     // One 0.4 s hop of 32 units every 2.4 s from the first start, the 2 s rest counted in real
-    // time. The fixture has let 2 s pass: resting now.
-    EXPECT_EQ(balloon.localPosition(), (Vec2{0, 0}));
-    harness.advance(0.6);
+    // time. From the first frame of a hop:
+    ASSERT_TRUE(testing::stepUntil(harness, [&] { return balloon.localPosition().y == 0; }, 200));
+    ASSERT_TRUE(testing::stepUntil(harness, [&] { return balloon.localPosition().y > 0; }, 200));
+    harness.advance(0.2);
     EXPECT_NEAR(balloon.localPosition().y, 32, 2);
     harness.advance(0.3);
     EXPECT_EQ(balloon.localPosition(), (Vec2{0, 0}));

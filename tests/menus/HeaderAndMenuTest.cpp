@@ -71,7 +71,7 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U2_1, S::U2_2, S::U3_1, S::U4_1, S::U5_1, S::U7}) {
+        for (SCENE_ID id : {S::U2_1, S::U2_2, S::U3_1, S::U4_1, S::U5_1}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<JournalScene>(code, &journal); });
         }
@@ -291,7 +291,7 @@ TEST_F(HeaderAndMenuTest, BookmarksAndSettingsOpenFromEitherPlace)
     popup->add<JournalSiori>(&journal);
     panel(S::U1).need<U1>().siori_popup = popup;
     for (Case const& c : {Case{false, "Siori", "SioriPopUp.init U9 menu under PopUpLayer"},
-             Case{true, "Siori", "SioriPopUp.init U9 reading under NovelLayer"}, Case{false, "Setting", "U7.init"}}) {
+             Case{true, "Siori", "SioriPopUp.init U9 reading under NovelLayer"}}) {
         SCOPED_TRACE(c.call);
         journal.lines.clear();
         openMenu(c.from_reading);
@@ -300,12 +300,19 @@ TEST_F(HeaderAndMenuTest, BookmarksAndSettingsOpenFromEitherPlace)
         EXPECT_FALSE(menu->flg);
         seconds(0.25);
     }
-    // The novel layer's own settings panel is not part of the scene yet: said, and the menu closes.
-    errors.clear();
-    openMenu(true);
-    tapOpened("Setting");
-    EXPECT_THAT(errors, ElementsAre(HasSubstr("settings of the novel layer")));
-    EXPECT_FALSE(menu->flg);
+    // The settings: the registered panel over the screens, the novel layer's own while reading.
+    for (auto [from_reading, settings] : {std::pair{false, "U7"}, std::pair{true, "NovelLayer/U7"}}) {
+        SCOPED_TRACE(settings);
+        openMenu(from_reading);
+        tapOpened("Setting");
+        EXPECT_TRUE(harness.isActive(settings));
+        EXPECT_FALSE(menu->flg);
+        seconds(0.25);
+        harness.tap(std::string(settings) + "/Body/SceneTitle/Back");
+        seconds(0.25);
+        EXPECT_FALSE(harness.require(settings).activeSelf());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(HeaderAndMenuTest, LeavingAStoryWritesItsAutosaveClosesTheMenuAndThenEndsTheStory)

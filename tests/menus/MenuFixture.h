@@ -11,6 +11,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 
 #include "../core/GameRig.h"
+#include "../core/TitleSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ namespace qm::testing {
 
 // The real game scene from assets/scene.json with its real header and common menu on the
 // headless harness. Screens a test needs to watch are registered in registerScreens; the
-// controller has started once the fixture is set up, with U1 as the current screen, and kStartTime
-// seconds have passed.
+// controller has started once the fixture is set up, with U1 as the current screen, kStartTime
+// seconds have passed and the player has left the title (accepting the terms of use).
 class MenuFixture : public ::testing::Test, protected GameRig {
 protected:
     static constexpr double kStartTime = 2;
@@ -50,8 +51,9 @@ protected:
         game = GameController::Instance;
         ASSERT_NE(game, nullptr);
         setGengoSource([this] { return game && game->save_data ? game->save_data->gengo : 0; });
-        // Past the splash the game shows at start, so that the screens take taps.
+        // Past the splash and the title the game shows at start, so that the screens take taps.
         harness.advance(kStartTime);
+        startFromTitle(harness);
     }
     void TearDown() override
     {

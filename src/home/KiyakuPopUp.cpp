@@ -1,0 +1,75 @@
+#include "home/KiyakuPopUp.h"
+
+#include "content/StrManager.h"
+#include "core/GameController.h"
+#include "home/PopUp.h"
+#include "home/U20.h"
+#include "home/U7_View.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Label.h"
+#include "platform/services/PreferenceStore.h"
+
+namespace qm {
+
+void KiyakuPopUp::declare()
+{
+    field("view_popup", view_popup);
+    handle("Kiyaku", [this] { Kiyaku(); });
+    handle("Policy", [this] { Policy(); });
+    handle("startGame", [this] { startGame(); });
+    handle("close", [this] { close(); });
+}
+
+void KiyakuPopUp::open(U20& title)
+{
+    title_ = title;
+    Object& self = object();
+    Str const& str = *GameController::Instance->str_list;
+    struct Text {
+        char const* path;
+        char const* id;
+    };
+    for (Text const text : {Text{"Bg/Name", "5"}, Text{"Bg/Text", "8"}, Text{"Bg/Kiyaku/Text", "6"},
+             Text{"Bg/Policy/Text", "7"}, Text{"Bg/Toggle/Label", "9"}, Text{"Bg/StartGame/Text", "16"}})
+        self.require<Label>(text.path).setText(StrManager::getU0Str(str, text.id));
+    flg = false;
+    fadeInFromTransparent(self, [this] { flg = true; });
+}
+
+bool KiyakuPopUp::agreed() const { return object().require<Toggle>("Bg/Toggle").isOn(); }
+
+void KiyakuPopUp::update(float)
+{
+    bool const on = agreed();
+    object().require("Bg/StartGame/Ng").setActive(!on);
+    object().require("Bg/Toggle/Check").setActive(on);
+}
+
+void KiyakuPopUp::openDocument(int no)
+{
+    if (flg)
+        openDocumentViewer(view_popup, *GameController::Instance->pop_up_layer, no);
+}
+
+void KiyakuPopUp::startGame()
+{
+    if (!flg || !agreed())
+        return;
+    flg = false;
+    GameController::Instance->save_data->init_kbn = 1;
+    environment_->preferences.set("init_kbn", "1");
+    environment_->preferences.flush();
+    fadeOutAndDestroy(object());
+    if (U20* title = title_.get())
+        title->close();
+}
+
+void KiyakuPopUp::close()
+{
+    if (!flg)
+        return;
+    flg = false;
+    fadeOutAndDestroy(object());
+}
+
+}

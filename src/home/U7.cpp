@@ -1,0 +1,110 @@
+#include "home/U7.h"
+
+#include "core/GameController.h"
+#include "home/PopUp.h"
+#include "home/U7_GengopopUp.h"
+#include "home/U7_View.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/SystemServices.h"
+
+namespace qm {
+
+std::string webPageUrl(std::string_view site_root, int no, int gengo)
+{
+    if (site_root.empty() || no < 7 || no > 9)
+        return {};
+    static constexpr std::string_view kPages[] = {"about/", "", "contact/"};
+    std::string url(site_root);
+    if (url.back() != '/')
+        url += '/';
+    if (gengo != 0)
+        url += "en/";
+    url += kPages[no - 7];
+    return url;
+}
+
+void U7::declare()
+{
+    field("gengo_popup", gengo_popup);
+    field("hikitugi_popup", hikitugi_popup);
+    field("view_popup", view_popup);
+    field("speciallawview_popup", speciallawview_popup);
+    field("credits_popup", credits_popup);
+    field("fromReading", fromReading);
+    handle("backButton", [this] { backButton(); });
+    handle("select", [this](HandlerCall const& call) { select(call.intArg()); });
+    handle("view", [this](HandlerCall const& call) { view(call.intArg()); });
+    handle("ShowSpecialLaw", [this](HandlerCall const& call) { ShowSpecialLaw(call.intArg() != 0); });
+    handle("ShowCredits", [this](HandlerCall const& call) { ShowCredits(call.intArg() != 0); });
+}
+
+void U7::init()
+{
+    flg = false;
+    Object& self = object();
+    // Above the reading screen, which the novel player built after the panel.
+    if (fromReading)
+        self.setAsLastSibling();
+    ShowSpecialLaw(false);
+    ShowCredits(false);
+    if (Object* setting = self.find("Body/Menu/Setting"))
+        setting->need<Button>().interactable = !fromReading;
+    self.require("Body/Links").setActive(!environment_->site_root.empty());
+    fadeInFromTransparent(self, [this] { flg = true; });
+}
+
+void U7::backButton()
+{
+    if (!flg)
+        return;
+    flg = false;
+    fadeOutThen(object(), [this] { object().setActive(false); });
+}
+
+Object& U7::popUpParent() const { return qm::popUpParent(fromReading); }
+
+void U7::select(int no)
+{
+    if (!flg)
+        return;
+    if (no == 1) {
+        openLanguagePopUp(gengo_popup, popUpParent());
+        return;
+    }
+    std::string const url = webPageUrl(environment_->site_root, no, GameController::Instance->getGengo());
+    if (url.empty())
+        return;
+    log::info("Opening " + url);
+    if (!environment_->system || !environment_->system->openUrl(url))
+        log::warning("The web page could not be opened");
+}
+
+void U7::view(int no)
+{
+    if (flg)
+        openDocumentViewer(view_popup, popUpParent(), no);
+}
+
+void U7::ShowSpecialLaw(bool visible)
+{
+    if (Object* panel = speciallawview_popup.get())
+        panel->setActive(visible);
+}
+
+void U7::ShowCredits(bool visible)
+{
+    if (Object* panel = credits_popup.get())
+        panel->setActive(visible);
+}
+
+void registerSettingsScreens(BehaviourRegistry& registry, GameEnvironment& environment)
+{
+    registry.add(std::string(U7::kTypeName), [&environment] { return std::make_unique<U7>(environment); });
+    registry.add(std::string(U7_GengopopUp::kTypeName),
+        [&environment] { return std::make_unique<U7_GengopopUp>(environment); });
+    registry.add<U7_View>(std::string(U7_View::kTypeName));
+}
+
+}

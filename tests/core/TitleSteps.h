@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/GameController.h"
+#include "home/KiyakuPopUp.h"
+#include "home/U20.h"
+#include "platform/headless/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::testing {
+
+constexpr char const* kTerms = "PopUpLayer/KiyakuPopUp";
+
+// True once the terms of use over the title take taps.
+inline bool termsOpen(Harness& harness)
+{
+    Object* terms = harness.engine().find(kTerms);
+    return terms && terms->need<KiyakuPopUp>().flg;
+}
+
+// True once the title takes taps.
+inline bool titleOpen(Harness& harness)
+{
+    Object* title = harness.engine().find("U20");
+    return title && title->activeSelf() && title->need<U20>().flg;
+}
+
+// Steps frames until `ready` holds, at most `limit` of them; false when it never did.
+template <class Ready>
+bool stepUntil(Harness& harness, Ready ready, int limit = 600)
+{
+    for (int frame = 0; frame < limit; ++frame) {
+        if (ready())
+            return true;
+        harness.step();
+    }
+    return ready();
+}
+
+// Leaves the title as a player does once the splash is over: accepts the terms of use when they
+// show (a first start), else presses start, and waits until the title is gone.
+inline void startFromTitle(Harness& harness)
+{
+    ASSERT_TRUE(stepUntil(harness, [&] { return termsOpen(harness) || titleOpen(harness); }))
+        << "the title never took taps";
+    if (termsOpen(harness)) {
+        harness.tap(std::string(kTerms) + "/Bg/Toggle");
+        harness.tap(std::string(kTerms) + "/Bg/StartGame");
+    } else {
+        harness.tap("U20/Bg/Start");
+    }
+    ASSERT_TRUE(stepUntil(harness, [&] { return !harness.engine().find("U20"); })) << "the title never went";
+    harness.step();
+}
+
+}
