@@ -23,6 +23,13 @@
 
 namespace qm::testing {
 
+// "U1.startScene shown alpha=100": an operation called on a panel and the state its object was in.
+inline std::string recordedCall(std::string_view code, std::string const& operation, Scene const& panel)
+{
+    return std::string(code) + "." + operation + (panel.object().activeSelf() ? " shown" : " hidden")
+        + " alpha=" + std::to_string(static_cast<int>(panel.GetOpacityGroup()->alpha * 100));
+}
+
 // A panel that writes down each operation the controller calls on it, with the state its
 // object is in at that moment.
 class RecordingScene : public Scene, public KigaeScene {
@@ -38,8 +45,7 @@ public:
 private:
     void note(std::string const& operation)
     {
-        calls_->push_back(std::string(typeName()) + "." + operation + (object().activeSelf() ? " shown" : " hidden")
-            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+        calls_->push_back(recordedCall(typeName(), operation, *this));
     }
     std::vector<std::string>* calls_;
 };
@@ -65,8 +71,7 @@ public:
 private:
     void note(std::string const& operation)
     {
-        calls_->push_back("U1." + operation + (object().activeSelf() ? " shown" : " hidden")
-            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+        calls_->push_back(recordedCall("U1", operation, *this));
     }
     std::vector<std::string>* calls_;
 };
@@ -92,8 +97,7 @@ public:
 private:
     void note(std::string const& operation)
     {
-        calls_->push_back("U20." + operation + (object().activeSelf() ? " shown" : " hidden")
-            + " alpha=" + std::to_string(static_cast<int>(GetOpacityGroup()->alpha * 100)));
+        calls_->push_back(recordedCall("U20", operation, *this));
     }
     std::vector<std::string>* calls_;
 };
