@@ -11,14 +11,14 @@ void fadeInFromTransparent(Object& popup, std::function<void()> done)
 {
     popup.need<OpacityGroup>().setAlpha(0);
     popup.setActive(true);
-    auto tween = fadeOpacity(popup.engine()->tweens(), popup, 1, GameController::FADE_TIME_DEF);
+    auto tween = fadeOpacity(popup.engine()->tweens(), popup, 1, Const::FADE_TIME_DEF);
     if (done)
         tween.onComplete(std::move(done));
 }
 
 void fadeOutThen(Object& popup, std::function<void()> done)
 {
-    auto tween = fadeOpacity(popup.engine()->tweens(), popup, 0, GameController::FADE_TIME_DEF);
+    auto tween = fadeOpacity(popup.engine()->tweens(), popup, 0, Const::FADE_TIME_DEF);
     if (done)
         tween.onComplete(std::move(done));
 }

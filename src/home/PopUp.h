@@ -9,7 +9,7 @@
 namespace qm {
 
 // The fades every pop-up of the title and the settings shares: in from transparent over
-// GameController::FADE_TIME_DEF, out to transparent over the same time. `done` runs when the
+// Const::FADE_TIME_DEF, out to transparent over the same time. `done` runs when the
 // fade ends, never when the pop-up went first.
 void fadeInFromTransparent(Object& popup, std::function<void()> done);
 void fadeOutThen(Object& popup, std::function<void()> done);
