@@ -1,8 +1,8 @@
 // Arbitrary preference-store contents through SaveData::init and saveAll. The input is lines of
 // "key=value"; a line without "=" is a key with an empty value.
 //
-// What must hold: nothing crashes; a record that did not load writes nothing back; a record
-// that loaded writes a text that loads again to the very same text.
+// What must hold: nothing crashes; every record loads (a damaged value is kept aside and its
+// field starts from its default); what it writes loads again to the very same text.
 #include "data/SaveData.h"
 #include "platform/base/Log.h"
 #include "platform/services/MemoryPreferenceStore.h"
@@ -41,22 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fill(store, std::string_view(reinterpret_cast<const char*>(data), size));
 
     qm::SaveData save(store, secrets, platform());
-    bool loaded = true;
-    try {
-        save.init();
-    } catch (const qm::SaveDataLoadError&) {
-        loaded = false;
-    }
-    if (loaded != save.initialized)
+    save.init();
+    if (!save.initialized)
         std::abort();
-
-    auto const after_init = store.values();
     save.saveAll();
-    if (!loaded) {
-        if (store.values() != after_init)
-            std::abort();
-        return 0;
-    }
 
     auto const written = store.values();
     qm::SaveData again(store, secrets, platform());

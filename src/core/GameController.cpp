@@ -90,11 +90,7 @@ void GameController::start()
             AnalyticsManager::LogEvent(view, event_name, action);
         };
     save_data = std::make_unique<SaveData>(env.preferences, env.secrets, std::move(platform));
-    try {
-        save_data->init();
-    } catch (...) {
-        // The record stays as far as init got; the game goes on with it.
-    }
+    save_data->init();
     setGengoSource([] {
         GameController const* game = Instance;
         return game ? game->getGengo() : 0;

@@ -33,15 +33,6 @@ constexpr std::array<DefaultOutfit, CHARA_CNT> default_outfits{{
     {"non", "201", "201.non.non"},
 }};
 
-[[noreturn]] void shortValue(std::string_view key)
-{
-    std::string message = "Save data load failed: the stored ";
-    message += key;
-    message += " has fewer parts than the record holds";
-    log::error(message);
-    throw SaveDataLoadError(message);
-}
-
 int wrapPair(int no)
 {
     if (no > Const::PAIR_MAX)
@@ -61,38 +52,73 @@ constexpr std::array<std::pair<std::string_view, StringGrid SaveData::*>, CHARA_
 
 StringGrid makeGrid(size_t rows, size_t columns) { return StringGrid(rows, StringList(columns)); }
 
-std::vector<std::string_view> requireParts(std::string_view key, std::string_view text, char separator, size_t size)
+// The parsers below answer nothing for a stored text with fewer parts than the field holds.
+std::optional<StringList> readList(std::string_view text, size_t size)
 {
-    auto parts = save_text::splitFixed(text, separator, size);
+    auto const parts = save_text::splitFixed(text, ',', size);
     if (!parts)
-        shortValue(key);
-    return std::move(*parts);
+        return std::nullopt;
+    return StringList(parts->begin(), parts->end());
 }
 
-StringList readList(std::string_view key, std::string_view text, size_t size)
+std::optional<StringGrid> readGrid(std::string_view text, size_t rows, size_t columns)
 {
-    auto const parts = requireParts(key, text, ',', size);
-    return StringList(parts.begin(), parts.end());
-}
-
-StringGrid readGrid(std::string_view key, std::string_view text, size_t rows, size_t columns)
-{
+    auto const parts = save_text::splitFixed(text, ';', rows);
+    if (!parts)
+        return std::nullopt;
     StringGrid grid;
     grid.reserve(rows);
-    for (auto row : requireParts(key, text, ';', rows))
-        grid.push_back(readList(key, row, columns));
+    for (auto row : *parts) {
+        auto cells = readList(row, columns);
+        if (!cells)
+            return std::nullopt;
+        grid.push_back(std::move(*cells));
+    }
     return grid;
 }
 
-template <size_t Rows, size_t Columns>
-std::array<std::array<int32_t, Columns>, Rows> readIntGrid(std::string_view key, std::string_view text)
+std::optional<std::vector<StringGrid>> readOkini(std::string_view text)
 {
+    auto const groups = save_text::splitFixed(text, '!', CHARA_CNT);
+    if (!groups)
+        return std::nullopt;
+    std::vector<StringGrid> okini;
+    okini.reserve(CHARA_CNT);
+    for (auto group : *groups) {
+        auto slots = readGrid(group, SaveData::OKINI_SLOTS, SaveData::OKINI_CELLS);
+        if (!slots)
+            return std::nullopt;
+        okini.push_back(std::move(*slots));
+    }
+    return okini;
+}
+
+// Counts that do not parse are the default; the rest are clamped into 0 to 30.
+std::optional<std::array<int32_t, CHARA_CNT>> readOkiniCounts(std::string_view text)
+{
+    auto const parts = save_text::splitFixed(text, ',', CHARA_CNT);
+    if (!parts)
+        return std::nullopt;
+    std::array<int32_t, CHARA_CNT> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+        counts[i] = std::clamp(parseInt((*parts)[i]).value_or(SaveData::OKINI_CNT_DEFAULT), 0, SaveData::OKINI_SLOTS);
+    return counts;
+}
+
+// Cells that do not parse are -1.
+template <size_t Rows, size_t Columns>
+std::optional<std::array<std::array<int32_t, Columns>, Rows>> readIntGrid(std::string_view text)
+{
+    auto const rows = save_text::splitFixed(text, ';', Rows);
+    if (!rows)
+        return std::nullopt;
     std::array<std::array<int32_t, Columns>, Rows> grid{};
-    auto const rows = requireParts(key, text, ';', Rows);
     for (size_t r = 0; r < Rows; ++r) {
-        auto const cells = requireParts(key, rows[r], ',', Columns);
+        auto const cells = save_text::splitFixed((*rows)[r], ',', Columns);
+        if (!cells)
+            return std::nullopt;
         for (size_t c = 0; c < Columns; ++c)
-            grid[r][c] = parseInt(cells[c]).value_or(-1);
+            grid[r][c] = parseInt((*cells)[c]).value_or(-1);
     }
     return grid;
 }
@@ -171,14 +197,29 @@ void SaveData::init()
     // Screens index their pair tables with it, so a damaged value is wrapped as setSelectPair does.
     select_pair = wrapPair(storedInt(Const::SAVE_SELECT_PAIR).value_or(1));
 
+    // A stored value with fewer parts than its field is kept aside and the field alone takes
+    // its default; an absent key gives the default too.
+    auto load = [this](std::string_view key, auto read, auto fallback) {
+        if (auto const text = store_.get(key)) {
+            if (auto value = read(*text))
+                return std::move(*value);
+            keepAside(key, *text);
+        }
+        return fallback();
+    };
+    auto list = [](size_t size) { return [size](std::string_view text) { return readList(text, size); }; };
+    auto grid = [](size_t rows, size_t columns) {
+        return [rows, columns](std::string_view text) { return readGrid(text, rows, columns); };
+    };
+
     struct Keyed {
         std::string_view key;
         StringList& list;
     };
     auto loadGated = [&](std::initializer_list<Keyed> lists, size_t size) {
         bool const present = store_.has(lists.begin()->key);
-        for (auto const& [key, list] : lists)
-            list = present ? readList(key, storedText(key), size) : storyFlags(size);
+        for (auto const& [key, field] : lists)
+            field = present ? load(key, list(size), [size] { return storyFlags(size); }) : storyFlags(size);
     };
     loadGated({{Const::SAVE_KASHI_MAIN, kashi_main}, {Const::SAVE_TOSYO_MAIN, tosyo_main},
                   {Const::SAVE_KAMI_MAIN, kami_main}, {Const::SAVE_SHITATE_MAIN, shitate_main}},
@@ -187,48 +228,36 @@ void SaveData::init()
                   {Const::SAVE_KAMI_SUB, kami_sub}, {Const::SAVE_SHITATE_SUB, shitate_sub}},
         SUB_STORY_SIZE);
 
+    auto const emptyShop = [] { return makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX); };
     bool const shops_present = store_.has(Const::SAVE_SHOP_YUZUKI);
-    for (auto const& [key, grid] : shop_grids)
-        this->*grid = shops_present ? readGrid(key, storedText(key), SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX)
-                             : makeGrid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX);
-    for (auto const& [key, list] : std::initializer_list<Keyed>{{Const::SAVE_SHOP_KABEGAMI, shop_kabegami},
+    for (auto const& [key, field] : shop_grids)
+        this->*field = shops_present ? load(key, grid(SHOP_KIND_ROWS, Const::SHOP_ONE_ITEM_MAX), emptyShop) : emptyShop();
+    for (auto const& [key, field] : std::initializer_list<Keyed>{{Const::SAVE_SHOP_KABEGAMI, shop_kabegami},
              {Const::SAVE_SHOP_PET, shop_pet}, {Const::SAVE_SHOP_FRIEND, shop_friend},
-             {Const::SAVE_SHOP_INTERIOR, shop_interior}}) {
-        auto const text = stored(key);
-        list = text ? readList(key, *text, ROOM_LIST_SIZE) : StringList(ROOM_LIST_SIZE);
-    }
+             {Const::SAVE_SHOP_INTERIOR, shop_interior}})
+        field = load(key, list(ROOM_LIST_SIZE), [] { return StringList(ROOM_LIST_SIZE); });
 
-    if (auto const text = stored(Const::SAVE_KISEKAE))
-        kisekae = readGrid(Const::SAVE_KISEKAE, *text, CHARA_CNT, KISEKAE_COLUMNS);
-    else
-        kisekae = defaultKisekae();
+    kisekae = load(Const::SAVE_KISEKAE, grid(CHARA_CNT, KISEKAE_COLUMNS), defaultKisekae);
 
     kisekae_okini_no = storedInt(Const::SAVE_KISEKAE_OKINI_NO).value_or(1);
-    if (auto const text = stored(Const::SAVE_KISEKAE_OKINI_CNT)) {
-        auto const parts = requireParts(Const::SAVE_KISEKAE_OKINI_CNT, *text, ',', CHARA_CNT);
-        for (size_t i = 0; i < kisekae_okini_cnt.size(); ++i)
-            kisekae_okini_cnt[i] = std::clamp(parseInt(parts[i]).value_or(OKINI_CNT_DEFAULT), 0, OKINI_SLOTS);
-    } else {
-        kisekae_okini_cnt.fill(OKINI_CNT_DEFAULT);
-    }
-    if (auto const text = stored(Const::SAVE_KISEKAE_OKINI)) {
-        std::vector<StringGrid> okini;
-        okini.reserve(CHARA_CNT);
-        for (auto group : requireParts(Const::SAVE_KISEKAE_OKINI, *text, '!', CHARA_CNT))
-            okini.push_back(readGrid(Const::SAVE_KISEKAE_OKINI, group, OKINI_SLOTS, OKINI_CELLS));
-        kisekae_okini = std::move(okini);
-    } else {
-        kisekae_okini.assign(CHARA_CNT, makeGrid(OKINI_SLOTS, OKINI_CELLS));
-    }
+    kisekae_okini_cnt = load(Const::SAVE_KISEKAE_OKINI_CNT, readOkiniCounts, [] {
+        std::array<int32_t, CHARA_CNT> counts;
+        counts.fill(OKINI_CNT_DEFAULT);
+        return counts;
+    });
+    kisekae_okini = load(Const::SAVE_KISEKAE_OKINI, readOkini,
+        [] { return std::vector<StringGrid>(CHARA_CNT, makeGrid(OKINI_SLOTS, OKINI_CELLS)); });
 
-    if (auto const text = stored(Const::SAVE_ADV_SAVE))
-        adv_save = readIntGrid<ADV_SAVE_ROWS, 5>(Const::SAVE_ADV_SAVE, *text);
-    else
-        adv_save.fill({-1, -1, -1, -1, 0});
-    if (auto const text = stored(Const::SAVE_ADV_OKINI))
-        adv_okini = readIntGrid<ADV_OKINI_ROWS, 3>(Const::SAVE_ADV_OKINI, *text);
-    else
-        adv_okini.fill({-1, -1, -1});
+    adv_save = load(Const::SAVE_ADV_SAVE, readIntGrid<ADV_SAVE_ROWS, 5>, [] {
+        std::array<std::array<int32_t, 5>, ADV_SAVE_ROWS> rows;
+        rows.fill({-1, -1, -1, -1, 0});
+        return rows;
+    });
+    adv_okini = load(Const::SAVE_ADV_OKINI, readIntGrid<ADV_OKINI_ROWS, 3>, [] {
+        std::array<std::array<int32_t, 3>, ADV_OKINI_ROWS> rows;
+        rows.fill({-1, -1, -1});
+        return rows;
+    });
 
     auto loadAutosave = [&](std::string_view flag_key, bool& flag,
                             std::initializer_list<std::pair<std::string_view, int32_t&>> positions) {
@@ -341,6 +370,17 @@ std::vector<SaveData::KeyText> SaveData::storedTexts() const
     add(Const::SAVE_ADV_AUTO_KBN_SUB, number(adv_auto_kbn_sub));
     add(Const::SAVE_FUKIDASHI, save_text::boolText(fukidashi));
     return texts;
+}
+
+void SaveData::keepAside(std::string_view key, std::string_view text)
+{
+    // An earlier damaged text of the same key is kept too.
+    std::string aside = std::string(key) + ".damaged";
+    for (int n = 2; store_.has(aside) && store_.get(aside) != text; ++n)
+        aside = std::string(key) + ".damaged-" + std::to_string(n);
+    setStringKey(aside, text);
+    log::warning("Save data: the stored " + std::string(key) + " has fewer parts than the record holds; it starts "
+        "from its default and the stored text is kept under " + aside);
 }
 
 bool SaveData::isKey(std::string_view key) const

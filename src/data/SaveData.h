@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +25,6 @@ struct SavePlatform {
     std::function<std::string()> new_uuid;  // a random UUID, lower-case 8-4-4-4-12
     // Analytics event (view, event, value); may be empty while there is no analytics.
     std::function<void(std::string_view, std::string_view, std::string_view)> log_event;
-};
-
-// A stored value shorter than its fixed size stopped the load; the record stays unsaveable.
-class SaveDataLoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // The player record. Every field is kept as text under its own key of the preference store;
@@ -81,10 +74,10 @@ public:
     StringList kaihou_item;
     bool initialized = false;
 
-    // Loads every field, defaults for absent keys, then saves. Throws SaveDataLoadError when
-    // a stored list, grid or three-level value is short: the fields before it keep what was
-    // loaded, it and the rest keep what they held, and `initialized` stays clear so that
-    // nothing is written back. The caller catches it.
+    // Loads every field, defaults for absent keys, then saves. A stored list, grid or
+    // three-level value with fewer parts than its field is kept aside under "<key>.damaged"
+    // (or "<key>.damaged-2", … beside an earlier one), with one warning line, and that field
+    // alone takes its default.
     void init();
     // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
     void saveAll();
@@ -104,7 +97,8 @@ public:
     void setSelectPair(int no);
     void setFukidashi(bool flag);
 
-    // Ownership. The returned slot of addShopItem is -1 when nothing could be recorded.
+    // Ownership. The returned slot of addShopItem is -1 when nothing could be recorded; an id
+    // holding a separator of the stored texts ("," ";" "!") is refused with an error line.
     int addShopItem(int character, int kind, std::string_view id, bool set);
     // Marks the side story owned and saves the record.
     void addSubStory(std::string_view id);
@@ -142,6 +136,7 @@ private:
     std::string stored_pass_;
 
     void loadPassword();
+    void keepAside(std::string_view key, std::string_view text);
     void writePassword(std::string_view value);
 };
 

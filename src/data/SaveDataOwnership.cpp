@@ -44,6 +44,11 @@ std::optional<int> subStoryNumber(std::string_view text)
 
 int SaveData::addShopItem(int character, int kind, std::string_view id, bool set)
 {
+    if (id.find_first_of(save_text::kSeparators) != std::string_view::npos) {
+        // Stored, it would split its list and damage the record.
+        log::error("addShopItem: the item id \"" + std::string(id) + "\" holds a separator and is not recorded");
+        return -1;
+    }
     std::string text = set ? std::string(Const::SETITEM_STR) : std::string();
     text += id;
     if (auto* shared = roomList(kind))

@@ -8,6 +8,9 @@
 
 namespace qm::save_text {
 
+// What separates the parts of stored lists, grids and three-level lists; no stored id holds one.
+inline constexpr std::string_view kSeparators = ",;!";
+
 // The parts of a stored value between separators. The empty part after a closing separator
 // is not a part: "a,b," and "a,b" both give a and b.
 std::vector<std::string_view> split(std::string_view text, char separator);

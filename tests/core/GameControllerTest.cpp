@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "TitleSteps.h"
 
+#include "content/Const.h"
+
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/media/Resources.h"
@@ -47,17 +49,35 @@ TEST_F(GameControllerTest, StartUpFillsTheRegistryAndLoadsTheRecord)
 }
 
 class DamagedRecordTest : public GameFixture {
-    void beforeStart() override { preferences.set("adv_okini", "garbage"); }
+    // A main-story list one entry short, with values of their own on either side of it.
+    void beforeStart() override
+    {
+        preferences.set("gengo", "1");
+        preferences.set("kashi_main", "1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
+        preferences.set("adv_okini", "1,2,3,;-1,-1,-1,;-1,-1,-1,;-1,-1,-1,;-1,-1,-1,;-1,-1,-1,;-1,-1,-1,;-1,-1,-1,;"
+                                     "-1,-1,-1,;-1,-1,-1,;");
+    }
 };
 
-TEST_F(DamagedRecordTest, AFailingRecordLoadDoesNotStopTheStartUp)
+TEST_F(DamagedRecordTest, AShortStoredValueIsKeptAsideAndTheRecordLoadsAndSaves)
 {
-    EXPECT_FALSE(game->save_data->initialized);
-    EXPECT_EQ(game->scene_dic.size(), 17u);
+    SaveData const& record = *game->save_data;
+    EXPECT_TRUE(record.initialized);
+    EXPECT_EQ(record.gengo, 1);
+    EXPECT_EQ(record.kashi_main[0], "1");
+    EXPECT_EQ(record.kashi_main[1], "0");
+    EXPECT_THAT(record.adv_okini[0], ElementsAre(1, 2, 3));
+    EXPECT_THAT(record.adv_save[0], ElementsAre(-1, -1, -1, -1, 0));
+    EXPECT_EQ(record.kisekae[0][Const::SHOP_KBN_ROOM], "non");
+    EXPECT_EQ(preferences.get("kashi_main.damaged"), "1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    game->save_data->point_free = 250;
     game->changeScene(1, S::U1, S::U6, -1);
     harness.step(30);
     EXPECT_TRUE(shown(S::U6));
-    EXPECT_EQ(preferences.get("adv_okini"), "garbage");  // a half-loaded record is never written
+    EXPECT_EQ(preferences.get("point_free"), "250");
+    EXPECT_EQ(preferences.get("kashi_main"), "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
 }
 
 struct ChangeCase {

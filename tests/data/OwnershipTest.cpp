@@ -102,6 +102,29 @@ TEST_F(Ownership, FullRowsAndUnknownKindsOrCharactersRecordNothing)
     EXPECT_EQ(save->addShopItem(8, Const::SHOP_KBN_FACE, "face-49", false), 49);
 }
 
+TEST_F(Ownership, AnIdHoldingASeparatorIsRefusedAndTheRecordStaysWhole)
+{
+    struct Case {
+        int character, kind;
+        char const* id;
+        bool set;
+    };
+    for (auto const c : {Case{1, Const::SHOP_KBN_TOPS, "20,2", false}, Case{2, Const::SHOP_KBN_SETUP, "50;1", true},
+             Case{0, Const::SHOP_KBN_INTERIOR, "cake!1", false}, Case{0, Const::SHOP_KBN_FRIEND, ",", false}}) {
+        SCOPED_TRACE(c.id);
+        errors.clear();
+        EXPECT_EQ(save->addShopItem(c.character, c.kind, c.id, c.set), -1);
+        EXPECT_THAT(errors, ElementsAre(::testing::HasSubstr(c.id)));
+    }
+    save->saveAll();
+    auto const written = store.values();
+    restart().init();
+    EXPECT_EQ(store.values(), written);
+    EXPECT_EQ(save->shop_yuzuki[Const::SHOP_KBN_TOPS][0], "");
+    EXPECT_EQ(save->shop_interior[0], "");
+    EXPECT_FALSE(store.has("shop_interior.damaged"));
+}
+
 TEST_F(Ownership, SideStoriesOfEachPair)
 {
     struct Case {

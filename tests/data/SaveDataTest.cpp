@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace qm {
@@ -245,7 +246,7 @@ TEST_F(SaveDataStore, AutosavePositionsLoadOnlyBehindTheirFlag)
     EXPECT_EQ(save->adv_auto_kan_sub, 7);
 }
 
-TEST_F(SaveDataStore, ShortValuesStopTheLoadAndNothingIsWrittenBack)
+TEST_F(SaveDataStore, AShortValueIsKeptAsideAndOnlyItsFieldStartsFromItsDefault)
 {
     struct Case {
         std::string_view key;
@@ -264,24 +265,53 @@ TEST_F(SaveDataStore, ShortValuesStopTheLoadAndNothingIsWrittenBack)
         {"adv_save", repeat("-1,-1,-1,-1,0,;", 4) + "-1,-1,-1,-1,;"},
         {"adv_okini", "garbage"},
     };
+    restart().init();
+    auto const defaults = store.values();
     for (auto const& c : cases) {
         SCOPED_TRACE(c.key);
+        std::string const key(c.key);
         store.deleteAll();
         restart().init();
-        store.set(c.key, c.text);
+        // Fields on either side of the damaged one, each with a value of its own.
         store.set("gengo", "1");
-        auto const before = store.values();
-        errors.clear();
+        store.set("shop_raizo", "7" + repeat(",", 50) + ";" + repeat(repeat(",", 50) + ";", 15));
+        store.set("fukidashi", "0");
+        store.set(c.key, c.text);
+        lines.clear();
 
-        restart();
-        EXPECT_THROW(save->init(), SaveDataLoadError);
-        EXPECT_FALSE(save->initialized);
+        restart().init();
+        EXPECT_TRUE(save->initialized);
         EXPECT_EQ(save->gengo, 1);
+        EXPECT_EQ(save->shop_raizo[0][0], "7");
+        EXPECT_FALSE(save->fukidashi);
+        EXPECT_EQ(stored(key + ".damaged"), c.text);
+        EXPECT_EQ(stored(key), defaults.at(key));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                      [&](std::string const& line) { return line.find(key + ".damaged") != std::string::npos; }),
+            1);
+        EXPECT_TRUE(errors.empty());
+
         save->point_buy = 500;
         save->saveAll();
-        EXPECT_EQ(store.values(), before);
-        EXPECT_THAT(errors, Contains(HasSubstr(std::string(c.key))));
+        EXPECT_EQ(stored("point_buy"), "500");
+        restart().init();
+        EXPECT_EQ(save->point_buy, 500);
+        EXPECT_EQ(stored(key + ".damaged"), c.text);
     }
+}
+
+TEST_F(SaveDataStore, AnEarlierDamagedTextIsKeptBesideTheNewOne)
+{
+    restart().init();
+    store.set("kisekae.damaged", "first");
+    for (std::string const text : {"second", "second", "third"}) {
+        store.set("kisekae", text);
+        restart().init();
+    }
+    EXPECT_EQ(stored("kisekae.damaged"), "first");
+    EXPECT_EQ(stored("kisekae.damaged-2"), "second");
+    EXPECT_EQ(stored("kisekae.damaged-3"), "third");
+    EXPECT_FALSE(store.has("kisekae.damaged-4"));
 }
 
 TEST_F(SaveDataStore, SelectPairWrapsAndIsWrittenAtOnce)

@@ -4,6 +4,7 @@
 #include "content/Const.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
+#include "data/SaveText.h"
 
 #include <map>
 #include <set>
@@ -176,6 +177,8 @@ void checkItems(Context& context)
 {
     std::map<std::string, std::string> images;  // image name -> list, across all lists
     auto checkRow = [&](List const& list, Row const& row, int owner, std::set<int> const& kinds) {
+        if (row[ID].find_first_of(save_text::kSeparators) != std::string::npos)
+            context.report(list, row, "the id holds a separator of the player record (\",\" \";\" \"!\"): it could not be owned");
         int const kind = Util::getItemKbnStr_2(trim(row[PARA1]));
         if (!kinds.count(kind) || Util::getItemKbnStr(kind) != trim(row[PARA1])) {
             context.report(list, row, "the kind (PARA1) " + row[PARA1] + " does not belong in this list");
