@@ -63,7 +63,8 @@ std::optional<std::vector<KeyValue>> writes(Downloaded const& downloaded, std::s
     return out;
 }
 
-// Whether the record as it would be after the writes loads completely.
+// Whether the record as it would be after the writes loads completely: no stored value of it
+// would be kept aside as damaged.
 bool loadsCompletely(SaveData const& record, PreferenceStore const& store, std::vector<KeyValue> const& changes)
 {
     MemoryPreferenceStore scratch_store;
@@ -75,12 +76,8 @@ bool loadsCompletely(SaveData const& record, PreferenceStore const& store, std::
     for (auto const& [key, text] : changes)
         scratch_store.set(key, text);
     SaveData scratch(scratch_store, scratch_secrets, SavePlatform{record.os, [] { return std::string(); }, {}});
-    try {
-        scratch.init();
-    } catch (SaveDataLoadError const&) {
-        return false;
-    }
-    return scratch.initialized;
+    scratch.init();
+    return scratch.damagedKeys().empty();
 }
 
 }
@@ -116,11 +113,7 @@ bool applyDownload(SaveData& record, PreferenceStore& store, Downloaded const& d
     for (auto const& [key, text] : *changes)
         record.setStringKey(key, text);
     store.flush();
-    try {
-        record.init();
-    } catch (SaveDataLoadError const&) {
-        // The scratch record loaded the same texts, so only a failing store comes here; init logged it.
-    }
+    record.init();
     return true;
 }
 

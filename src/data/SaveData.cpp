@@ -173,6 +173,7 @@ SaveData::SaveData(PreferenceStore& store, ProtectedStore& secrets, SavePlatform
 void SaveData::init()
 {
     initialized = false;
+    damaged_keys_.clear();
 
     auto stored = [this](std::string_view key) { return store_.get(key); };
     auto storedInt = [this](std::string_view key) -> std::optional<int32_t> {
@@ -379,6 +380,7 @@ void SaveData::keepAside(std::string_view key, std::string_view text)
     for (int n = 2; store_.has(aside) && store_.get(aside) != text; ++n)
         aside = std::string(key) + ".damaged-" + std::to_string(n);
     setStringKey(aside, text);
+    damaged_keys_.emplace_back(key);
     log::warning("Save data: the stored " + std::string(key) + " has fewer parts than the record holds; it starts "
         "from its default and the stored text is kept under " + aside);
 }

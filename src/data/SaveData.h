@@ -79,6 +79,8 @@ public:
     // (or "<key>.damaged-2", … beside an earlier one), with one warning line, and that field
     // alone takes its default.
     void init();
+    // The keys whose stored text the last init kept aside, in load order.
+    std::vector<std::string> const& damagedKeys() const { return damaged_keys_; }
     // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
     void saveAll();
     // What saveAll writes: every key with its stored text, in the order written.
@@ -134,6 +136,7 @@ private:
     // The password as the protected store holds it, so that an unchanged one is not written
     // again at every save (and an unreadable one is never overwritten by an empty one).
     std::string stored_pass_;
+    std::vector<std::string> damaged_keys_;
 
     void loadPassword();
     void keepAside(std::string_view key, std::string_view text);
