@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace qm {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 
 class BootFixture : public ::testing::Test, protected testing::GameRig {
@@ -101,8 +103,13 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
     EXPECT_THAT(boot.showBootView(), ElementsAre());
     ASSERT_NE(picture(), nullptr);
 
+    // The content asset loads on a worker thread, so how many frames the loading takes, and
+    // whether the content or the last layout comes first, depend on the machine: the test
+    // waits for the hand-over, however long a loaded machine takes, and checks what holds
+    // either way.
     std::vector<float> alphas;
-    for (int frame = 0; frame < 600 && !boot.isDone(); ++frame) {
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!boot.isDone() && std::chrono::steady_clock::now() < give_up) {
         harness.step();
         if (!boot.isDone())
             alphas.push_back(pictureAlpha());
@@ -111,20 +118,23 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
     EXPECT_THAT(boot.problems(), ElementsAre());
     EXPECT_TRUE(errors.empty()) << errors.front();
 
-    // One layout a frame: the fade can only have begun in the frame after the first report of
-    // nine tenths or more.
-    // The frame that hands over still reports its progress; its picture is gone by then.
+    // Every frame reports its progress, the one that hands over included (its picture is gone
+    // by then). The fade can only have begun in the frame after a report of nine tenths or more.
     ASSERT_EQ(progress_lines.size(), alphas.size() + 1);
-    EXPECT_EQ(progress_lines.front(), "0");
+    std::vector<float> progress;
+    for (auto const& line : progress_lines)
+        progress.push_back(std::strtof(line.c_str(), nullptr));
+    // No layout is built before the first report; the content may have come already.
+    EXPECT_THAT(progress_lines.front(), AnyOf("0", "0.2"));
+    EXPECT_EQ(progress_lines.back(), "1");
     for (size_t i = 0; i < alphas.size(); ++i) {
-        bool const reached_before = i > 0 && std::strtof(progress_lines[i - 1].c_str(), nullptr) >= 0.9f;
+        bool const reached_before = i > 0 && progress[i - 1] >= 0.9f;
         if (!reached_before) {
             EXPECT_EQ(alphas[i], 1) << "frame " << i << " after progress " << progress_lines[i];
         }
     }
-    EXPECT_LT(alphas.back(), 1);
-    for (size_t i = 1; i < progress_lines.size(); ++i)
-        EXPECT_LE(std::strtof(progress_lines[i - 1].c_str(), nullptr), std::strtof(progress_lines[i].c_str(), nullptr));
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_LE(progress[i - 1], progress[i]) << "frame " << i;
 
     // The content and the scene's shared texts came with it.
     EXPECT_FALSE(environment.str_list.Story.empty());

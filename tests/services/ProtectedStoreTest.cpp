@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -223,14 +224,33 @@ bool programExists(char const* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A session bus of our own with an unlocked keyring on it; the keyring leaves with the bus.
+// A session bus of our own with an unlocked keyring on it, one for the whole process: the Secret
+// Service library keeps the bus it first connected to until the process ends, so a second bus
+// would never be heard (a repeated test found the first one closed). The keyring leaves with the
+// bus when the process ends.
 class PrivateKeyring {
 public:
-    explicit PrivateKeyring(std::filesystem::path const& home)
+    static PrivateKeyring& instance()
     {
-        if (char const* old = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-            old_address_ = old;
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        static PrivateKeyring keyring;
+        return keyring;
+    }
+    bool started() const { return started_; }
+    std::string const& address() const { return address_; }
+
+private:
+    PrivateKeyring()
+    {
+        // No service folders: on a bus that could start services, the first call would start a
+        // second keyring daemon in the caller's own home when it came before ours.
+        std::filesystem::path const config = home_ / "bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:tmpdir=" << home_.path().string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                 "<allow own=\"*\"/></policy></busconfig>\n";
+        std::string const command =
+            "dbus-daemon --config-file='" + config.string() + "' --fork --print-address=1 --print-pid=1 2>/dev/null";
+        FILE* out = ::popen(command.c_str(), "r");
         char line[512] = "";
         if (out && std::fgets(line, sizeof line, out)) {
             address_ = line;
@@ -242,9 +262,9 @@ public:
             ::pclose(out);
         if (address_.empty() || pid_ <= 0)
             return;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-        std::string start = "cd '" + home.string() + "' && HOME='" + home.string() + "' XDG_DATA_HOME='" +
-            home.string() + "' XDG_RUNTIME_DIR='" + home.string() +
+        std::string const home = home_.path().string();
+        std::string start = "cd '" + home + "' && DBUS_SESSION_BUS_ADDRESS='" + address_ + "' HOME='" + home +
+            "' XDG_DATA_HOME='" + home + "' XDG_RUNTIME_DIR='" + home +
             "' sh -c 'printf test | gnome-keyring-daemon --unlock --components=secrets' >/dev/null 2>&1";
         started_ = std::system(start.c_str()) == 0;
     }
@@ -252,26 +272,46 @@ public:
     {
         if (pid_ > 0)
             ::kill(pid_, SIGTERM);
-        if (old_address_)
-            ::setenv("DBUS_SESSION_BUS_ADDRESS", old_address_->c_str(), 1);
-        else
-            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
-    bool started() const { return started_; }
 
-private:
-    std::optional<std::string> old_address_;
+    test::TempFolder home_;
     std::string address_;
     pid_t pid_ = 0;
     bool started_ = false;
 };
 
+// The private bus is the session bus while it lives.
+class OnPrivateBus {
+public:
+    explicit OnPrivateBus(PrivateKeyring const& keyring)
+    {
+        if (char const* old = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            old_address_ = old;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().c_str(), 1);
+    }
+    ~OnPrivateBus()
+    {
+        if (old_address_)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", old_address_->c_str(), 1);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+private:
+    std::optional<std::string> old_address_;
+};
+
+// The keyring answers on the bus before its login collection exists: waits until it keeps a
+// secret.
 std::unique_ptr<SecretServiceStore> connectWhenReady()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (auto store = SecretServiceStore::connect(std::chrono::milliseconds(2000)))
+    test::LogCapture starting;  // the refusals while the keyring starts are not the test's
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
+        auto store = SecretServiceStore::connect(std::chrono::milliseconds(2000));
+        if (store && store->set("ready", "1") && store->erase("ready"))
             return store;
-        ::usleep(100000);
+        ::usleep(50000);
     }
     return nullptr;
 }
@@ -281,14 +321,15 @@ TEST(SecretServiceStore, KeepsSecretsInARealKeyring)
     if (!programExists("dbus-daemon") || !programExists("gnome-keyring-daemon"))
         GTEST_SKIP() << "needs dbus-daemon and gnome-keyring-daemon";
     test::TempFolder home;
-    test::LogCapture log;
-    PrivateKeyring keyring(home.path());
+    PrivateKeyring const& keyring = PrivateKeyring::instance();
     ASSERT_TRUE(keyring.started());
+    OnPrivateBus bus(keyring);
     auto store = connectWhenReady();
     ASSERT_NE(store, nullptr);
+    test::LogCapture log;
 
     std::string const binary("pw\0\xff", 4);
-    ASSERT_TRUE(store->set("pass", binary));
+    ASSERT_TRUE(store->set("pass", binary)) << testing::PrintToString(log.errors());
     ASSERT_TRUE(store->set("other", "x"));
     EXPECT_EQ(store->get("pass"), binary);
     ASSERT_TRUE(store->erase("pass"));
@@ -298,7 +339,9 @@ TEST(SecretServiceStore, KeepsSecretsInARealKeyring)
     // A secret written while no Secret Service answered moves into it and out of the file.
     DataFolder data(home / "data");
     ASSERT_TRUE(openProtectedStore(data, ProtectedStoreBackend::FileOnly)->set("pass", "from the file"));
-    auto chosen = openProtectedStore(data);
+    // Time enough for the probe on a loaded machine: the default half second is the game's
+    // bound on the start, not a property of the keyring.
+    auto chosen = openProtectedStore(data, ProtectedStoreBackend::Automatic, std::chrono::seconds(30));
     EXPECT_EQ(chosen->get("pass"), "from the file");
     EXPECT_EQ(store->get("pass"), "from the file");
     EXPECT_EQ(openProtectedStore(data, ProtectedStoreBackend::FileOnly)->get("pass"), std::nullopt);
