@@ -300,10 +300,15 @@ void GameController::onPause(bool paused)
         return;
     if (save_data)
         save_data->saveAll();
-    if (NovelPlayer* player = novelPlayer()) {
+    // Only a story being read has a position to keep, and only in the autosave of its kind: the
+    // other kind's autosave is the player's position in another story.
+    NovelPlayer* player = novelPlayer();
+    if (!player || player->isScenarioEnded())
+        return;
+    if (select_story_kbn == Const::STORY_KBN_MAIN)
         player->saveAutoMain();
+    else if (select_story_kbn == Const::STORY_KBN_SUB)
         player->saveAutoSub();
-    }
 }
 
 }

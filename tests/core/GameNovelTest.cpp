@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -37,13 +40,21 @@ protected:
 
     NovelPlayer& player() { return novel->player(); }
 
-    // Plays the first chapter until its first line is shown.
-    void playToALine()
+    // Plays a scenario until its first line is shown.
+    void playToALine(std::string_view label = "kashi_main_001")
     {
-        player().jumpToLabel("kashi_main_001");
+        player().jumpToLabel(label);
         for (int frame = 0; frame < 600 && player().currentText().empty(); ++frame)
             harness.step();
         ASSERT_FALSE(player().currentText().empty());
+    }
+    void readToTheEnd()
+    {
+        for (int frame = 0; frame < 6000 && !player().isScenarioEnded(); ++frame) {
+            player().advance();
+            harness.step();
+        }
+        ASSERT_TRUE(player().isScenarioEnded());
     }
 
     std::filesystem::path folder;
@@ -68,27 +79,74 @@ TEST_F(GameNovelTest, ThePlayerIsPastItsTitleAndAScenarioStartHidesTheLoadingOve
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(GameNovelTest, APauseWritesTheRecordAndThenBothAutosaves)
+TEST_F(GameNovelTest, APauseWritesTheRecordAndThenTheAutosaveOfTheStoryBeingRead)
 {
-    playToALine();
-    std::vector<bool> autosaved_when_recorded;
-    int const sink = log::addSink([&](log::Level, std::string_view line) {
-        if (line == "保存終了")
-            autosaved_when_recorded.push_back(player().saves().slot(NovelSaveManager::kAutoMainSlot).has_data);
-    });
-    game->save_data->point_free = 555;
-    harness.engine().setPaused(true);
-    log::removeSink(sink);
+    constexpr size_t kMain = NovelSaveManager::kAutoMainSlot;
+    constexpr size_t kSub = NovelSaveManager::kAutoSubSlot;
+    struct Case {
+        char const* name;
+        std::function<void()> before;  // with the side story kashi_sub_001 left and autosaved
+        std::optional<size_t> written;  // the autosave the pause writes
+    };
+    auto read = [this](int kind, char const* label) {
+        return [this, kind, label] {
+            game->select_story_kbn = kind;
+            playToALine(label);
+        };
+    };
+    Case const cases[] = {
+        {"reading a main chapter", read(1, "kashi_main_001"), kMain},
+        {"reading a side story", read(2, "kashi_sub_002"), kSub},
+        {"after a main chapter read to its end",
+            [&] {
+                read(1, "kashi_main_001")();
+                readToTheEnd();
+            },
+            std::nullopt},
+        {"after a side story was left", [] {}, std::nullopt},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        player().deleteAllSaves();
+        read(2, "kashi_sub_001")();
+        ASSERT_TRUE(player().saves().saveAutoSub());
+        player().endScenario();
+        c.before();
 
-    EXPECT_EQ(preferences.get("point_free"), "555");
-    EXPECT_THAT(autosaved_when_recorded, ElementsAre(false));
-    for (size_t slot : {NovelSaveManager::kAutoMainSlot, NovelSaveManager::kAutoSubSlot}) {
-        SCOPED_TRACE(slot);
-        NovelSaveData const& save = player().saves().slot(slot);
-        EXPECT_TRUE(save.has_data);
-        EXPECT_EQ(save.label, "kashi_main_001");
-        EXPECT_EQ(save.title, player().currentText());
-        EXPECT_TRUE(std::filesystem::exists(folder / "novel" / ("save_" + std::to_string(slot) + ".json")));
+        auto autosaves = [this] {
+            return std::make_pair(player().saves().slot(kMain).label, player().saves().slot(kSub).label);
+        };
+        auto const before_pause = autosaves();
+        std::vector<std::pair<std::string, std::string>> autosaves_when_recorded;
+        int const sink = log::addSink([&](log::Level, std::string_view line) {
+            if (line == "保存終了")
+                autosaves_when_recorded.push_back(autosaves());
+        });
+        game->save_data->point_free = 555;
+        std::string const shown = player().currentText();
+        harness.engine().setPaused(true);
+        harness.engine().setPaused(false);
+        log::removeSink(sink);
+
+        EXPECT_EQ(preferences.get("point_free"), "555");
+        EXPECT_THAT(autosaves_when_recorded, ElementsAre(before_pause));  // the record comes first
+        for (size_t slot : {kMain, kSub}) {
+            SCOPED_TRACE(slot);
+            NovelSaveData const& save = player().saves().slot(slot);
+            if (c.written == slot) {
+                EXPECT_EQ(save.label, player().label());
+                EXPECT_EQ(save.title, shown);
+                EXPECT_TRUE(std::filesystem::exists(folder / "novel" / ("save_" + std::to_string(slot) + ".json")));
+            } else if (slot == kSub) {
+                EXPECT_EQ(save.label, "kashi_sub_001");
+            } else {
+                EXPECT_FALSE(save.has_data);
+            }
+        }
+        // Once a scenario has ended, nothing is left to autosave.
+        player().endScenario();
+        EXPECT_FALSE(player().saves().saveAutoMain());
+        EXPECT_FALSE(player().saves().saveAutoSub());
     }
 }
 

@@ -133,6 +133,8 @@ void NovelPlayer::start(NovelLibrary::Place place, std::string label)
     place_ = place;
     sheet_ = library_.book(place.book).sheet(place.sheet);
     label_ = std::move(label);
+    // The snapshot belongs to the scenario being played: an autosave never gets an older one's.
+    saves_.setSnapshot({});
     next_row_ = 1;
     line_row_ = 1;
     exec_row_ = 0;
@@ -271,6 +273,7 @@ void NovelPlayer::finish()
     bool const was_running = running_;
     running_ = false;
     waiting_ = Waiting::Nothing;
+    saves_.setSnapshot({});
     typewriter_->clear();
     game_->setActive(false);
     auto_ = skip_ = false;

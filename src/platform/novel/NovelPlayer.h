@@ -100,6 +100,9 @@ public:
 
     // Saves.
     NovelSaveManager& saves() { return saves_; }
+    // The autosaves take the last line shown of the scenario being played; once it has ended
+    // (or before its first line) they write nothing, so a story left must be autosaved before
+    // its scenario is ended.
     void saveAutoMain() { saves_.saveAutoMain(); }
     void saveAutoSub() { saves_.saveAutoSub(); }
     void deleteAllSaves() { saves_.deleteAll(); }
