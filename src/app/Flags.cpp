@@ -102,6 +102,19 @@ std::vector<Flag> const& flags()
         }
         t.push_back({"--play", "LABEL", "play one scenario label; with --headless, to its end, listing every problem",
                      text(&Options::play)});
+        t.push_back({"--compose", "CHARA_ID",
+                     "artists: draw character 1..8 in its room from an outfit record (default: the first-start outfit)",
+                     [](Options& o, std::string_view v) -> std::optional<std::string> {
+                         auto const id = positive(v, 8);
+                         if (!id)
+                             return "needs a character id from 1 to 8";
+                         o.compose = static_cast<int>(*id);
+                         return std::nullopt;
+                     }});
+        t.push_back({"--outfit", "\"COL0,...,COL15\"", "with --compose: the outfit record's 16 columns",
+                     text(&Options::outfit)});
+        t.push_back({"--outfit-file", "FILE", "with --compose: a file holding the outfit record's columns",
+                     text(&Options::outfit_file)});
         t.push_back({"--help", "", "show this help", toggle(&Options::help)});
         return t;
     }();
@@ -146,6 +159,12 @@ std::variant<Options, FlagError> parseFlags(std::span<char const* const> args)
                         (options.script.empty() ? 0 : 1);
     if (endings > 1)
         return FlagError{"--frames, --exit-after-first-frame and --script each end the run: give one"};
+    if (!options.compose && (!options.outfit.empty() || !options.outfit_file.empty()))
+        return FlagError{"--outfit and --outfit-file go with --compose"};
+    if (!options.outfit.empty() && !options.outfit_file.empty())
+        return FlagError{"--outfit and --outfit-file both give the outfit: give one"};
+    if (options.compose && (!options.play.empty() || !options.scene.empty()))
+        return FlagError{"--compose, --play and --scene each choose what to show: give one"};
     if (options.headless && options.frame_stats)
         return FlagError{"--frame-stats times the window's frames: it cannot go with --headless"};
     return options;

@@ -29,6 +29,9 @@ struct Options {
     SettingsLayer settings;        // the flags' layer of the installation settings
     bool help = false;
     std::string play;              // a scenario label to play alone
+    int compose = 0;               // a character id 1..8 to compose alone in its room; 0 none
+    std::string outfit;            // its outfit record, the 16 columns joined by ","
+    std::string outfit_file;       // a file holding that text
 };
 
 struct FlagError {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/AppLoop.h"
+#include "app/ComposePreview.h"
 #include "app/Flags.h"
 #include "app/GameSession.h"
 #include "app/HarnessHost.h"
@@ -322,7 +323,20 @@ int run(Options const& options)
     std::function<void()> every_frame;
     std::function<void()> after_pause;
     std::function<void()> release;
-    if (options.scene.empty()) {
+    std::unique_ptr<ComposePreview> preview;
+    if (options.compose) {
+        std::optional<StringList> outfit;
+        if (!options.outfit.empty())
+            outfit = ComposePreview::parseOutfit(options.outfit);
+        if (!options.outfit_file.empty()) {
+            auto text = readFile(options.outfit_file);
+            if (!text)
+                return usageError("cannot read the outfit file " + options.outfit_file);
+            outfit = ComposePreview::parseOutfit(*text);
+        }
+        preview = std::make_unique<ComposePreview>(options.compose, std::move(outfit));
+        load = [&preview, assets](Engine& engine, LayoutLoader& loader) { return preview->load(engine, loader, assets); };
+    } else if (options.scene.empty()) {
         std::filesystem::path const scene_file = assets / "scene.json";
         // Opening the stores may wait for the desktop's Secret Service: it is done with the rest
         // of the scene, while the window opens.

@@ -11,6 +11,7 @@
 #include "platform/engine/Layout.h"
 #include "platform/novel/NovelBehaviours.h"
 #include "platform/novel/NovelScreens.h"
+#include "room/RoomBehaviours.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
     registerLocalizationBehaviours(registry);
     registerNovelBehaviours(registry);
     registerMenuBehaviours(registry);
+    registerRoomBehaviours(registry);
     std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
     panels.push_back(SCENE_ID::U20);
     for (SCENE_ID id : panels) {

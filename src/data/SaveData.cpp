@@ -130,6 +130,8 @@ StringList storyFlags(size_t size)
     return flags;
 }
 
+}
+
 StringGrid defaultKisekae()
 {
     StringGrid grid = makeGrid(CHARA_CNT, SaveData::KISEKAE_COLUMNS);
@@ -148,8 +150,6 @@ StringGrid defaultKisekae()
         row[Const::SHOP_KBN_PET] = "non.non.non.non.non.non";
     }
     return grid;
-}
-
 }
 
 SaveData::SaveData(PreferenceStore& store, ProtectedStore& secrets, SavePlatform platform)

@@ -19,6 +19,9 @@ class ProtectedStore;
 using StringList = std::vector<std::string>;
 using StringGrid = std::vector<StringList>;
 
+// The outfit records of a first start, one row of 16 columns per character.
+StringGrid defaultKisekae();
+
 // What the record needs from the platform.
 struct SavePlatform {
     std::string os;  // "Android", "iOS" or "Other"

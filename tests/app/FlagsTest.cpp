@@ -54,6 +54,11 @@ TEST(Flags, AcceptedCommandLines)
         {{"--frames", "5", "--frames", "7"}, [](Options const& o) { EXPECT_EQ(o.frames, 7); }},
         {{"--renderer", "software"}, [](Options const& o) { EXPECT_EQ(o.settings.renderer, "software"); }},
         {{"--help"}, [](Options const& o) { EXPECT_TRUE(o.help); }},
+        {{"--compose", "8", "--outfit", "non,201", "--headless"}, [](Options const& o) {
+             EXPECT_EQ(o.compose, 8);
+             EXPECT_EQ(o.outfit, "non,201");
+         }},
+        {{"--compose=3", "--outfit-file", "o.txt"}, [](Options const& o) { EXPECT_EQ(o.outfit_file, "o.txt"); }},
     };
     for (Case const& c : cases) {
         auto result = parse(c.args);
@@ -85,6 +90,10 @@ TEST(Flags, RefusedCommandLinesSayWhy)
         {{"--database-token", "abc"}, "unknown flag --database-token (see --help)"},
         {{"--analytics-secret", "abc"}, "unknown flag --analytics-secret (see --help)"},
         {{"--headless", "--frame-stats"}, "--frame-stats times the window's frames: it cannot go with --headless"},
+        {{"--compose", "9"}, "--compose needs a character id from 1 to 8 (got \"9\")"},
+        {{"--outfit", "201"}, "--outfit and --outfit-file go with --compose"},
+        {{"--compose", "1", "--outfit", "201", "--outfit-file", "o.txt"}, "--outfit and --outfit-file both give the outfit: give one"},
+        {{"--compose", "1", "--play", "kashi_main_001"}, "--compose, --play and --scene each choose what to show: give one"},
     };
     for (Case const& c : cases) {
         auto result = parse(c.args);

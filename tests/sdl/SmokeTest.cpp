@@ -92,6 +92,18 @@ size_t distinctColours(Texture const& shot)
     return colours.size();
 }
 
+// Mean difference per channel of two pictures; 255 when their sizes differ.
+double meanDifference(Texture const& a, Texture const& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return 255;
+    double difference = 0;
+    size_t const n = static_cast<size_t>(a.width()) * a.height() * 4;
+    for (size_t i = 0; i < n; ++i)
+        difference += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));
+    return difference / n;
+}
+
 class SmokeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,13 +208,7 @@ TEST_F(SmokeTest, HeadlessPictureMatchesTheWindow)
     TexturePtr a = readImageFile(dir / "w.png");
     TexturePtr b = readImageFile(dir / "h.png");
     ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->width(), b->width());
-    ASSERT_EQ(a->height(), b->height());
-    double difference = 0;
-    size_t const n = static_cast<size_t>(a->width()) * a->height() * 4;
-    for (size_t i = 0; i < n; ++i)
-        difference += std::abs(int(a->pixels()[i]) - int(b->pixels()[i]));
-    EXPECT_LT(difference / n, 4.0) << "mean difference per channel";
+    EXPECT_LT(meanDifference(*a, *b), 4.0) << "mean difference per channel";
 }
 
 TEST_F(SmokeTest, ClosingTheWindowPausesTheGameAndQuitsCleanly)
@@ -261,6 +267,33 @@ TEST_F(SmokeTest, PlayShowsAChapterInTheWindowForAGivenNumberOfFrames)
     TexturePtr shot = readImageFile(shot_file);
     ASSERT_TRUE(shot);
     EXPECT_GT(distinctColours(*shot), 200u) << "background, sprite and message window";
+}
+
+TEST_F(SmokeTest, ComposeDrawsOneCharacterInItsRoomHeadlessAndInTheWindow)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    scene.clear();
+    // A damaged record from a file, in the stored form: it draws what it can and says what not.
+    std::ofstream(dir / "outfit.txt") << "202,203,204,202,201.202,yuzuki-face-2,non,111,I604,P401.non.P403,non,non,non,non,3,non,;\n";
+    std::vector<std::string> const compose{"--compose", "1", "--outfit-file", (dir / "outfit.txt").string(), "--frames", "2"};
+    auto args = compose;
+    args.insert(args.end(), {"--headless", "--screenshot", (dir / "h.png").string()});
+    ProcessResult const headless = run(args, {"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+    EXPECT_NE(headless.err.find("Outfit of yuzuki, column 4: the accessory list \"201.202\" has 2 entries"), std::string::npos)
+        << headless.err;
+    EXPECT_NE(headless.err.find("Outfit of yuzuki, column 9: the slot list"), std::string::npos) << headless.err;
+    args = compose;
+    args.insert(args.end(), {"--window", "750x1334", "--screenshot", (dir / "w.png").string()});
+    ProcessResult const window = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(window.exit_status, 0) << window.err;
+    TexturePtr a = readImageFile(dir / "h.png");
+    TexturePtr b = readImageFile(dir / "w.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(distinctColours(*a), 100u) << "wallpaper, furniture, pets and two dressed characters";
+    EXPECT_LT(meanDifference(*a, *b), 4.0) << "mean difference per channel";
 }
 
 TEST_F(SmokeTest, MissingDisplayIsOneClearLineNotACrash)

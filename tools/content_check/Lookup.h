@@ -12,10 +12,6 @@ namespace qm::content_check {
 std::string_view characterList(int chara);
 // The list that holds a room kind (7, 8, 9, 14); empty for another kind.
 std::string_view roomList(int kind);
-// The word that image names of a character kind carry ("outer" … "setup"); empty otherwise.
-std::string_view kindWord(int kind);
-// Character id of a character key ("yuzuki" 1 …), 0 for another text.
-int characterOfKey(std::string_view key);
 
 std::string withoutPng(std::string_view name);
 
@@ -28,14 +24,12 @@ struct Found {
     Row const* row = nullptr;
 };
 
-// The item a side story is sold with, searched by its image name the way the game's set-item
-// search does: the first word names a character or "bg"/"r" (wallpaper), "sub" (friend); the
-// second word "pets" or "cake" names the pet or interior list.
+// The item a side story is sold with, searched by its image name in the list the game's set-item
+// search chooses.
 Found findSetItem(Context const& context, std::string_view image_name);
 
-// Owner and kind that a release entry's id gives, split at "_" and "-": a character key with
-// a kind word, "bg"/"r" (wallpaper), "sub" (friend), "item" with "pets" (pet) or anything else
-// (interior). Nothing when the id names no list.
+// Owner and kind that a release entry's id gives, by the game's rule; nothing when the id
+// leaves either unnamed.
 struct ReleaseTarget {
     int owner = 0;
     int kind = 0;

@@ -1,4 +1,4 @@
-#include "content/MainCharacter.h"
+#include "room/MainCharacter.h"
 
 #include <string>
 
