@@ -3,7 +3,7 @@
 #include "content/HitStrItem.h"
 #include "content/Str.h"
 #include "data/SaveData.h"
-#include "platform/engine/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 #include <cstdint>
 #include <filesystem>
