@@ -1,10 +1,13 @@
 #pragma once
 
+#include "content/Const.h"
+#include "content/LocalizeString.h"
 #include "core/Scene.h"
 #include "core/ScreenContracts.h"
 #include "platform/engine/Object.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -26,6 +29,16 @@ public:
     ObjectPtr popup;
     ObjectPtr kiyaku;
     ObjectPtr gengo_popup;
+    ObjectRef cautionObj;
+    ObjectRef userIdWarningText;
+    ObjectRef mailWarningText;
+    ObjectRef pwdWarningText;
+    LocalizeString idWarningStr{"引継ぎIDを入力してください。", "Please enter your Transfer ID"};
+    LocalizeString mailWarningStr{
+        "メールアドレスを正しい形式で入力してください", "Please enter your email address in the correct format"};
+    LocalizeString pwdWarningStr{"パスワードを入力してください。", "Please enter password"};
+    bool mistake = false;
+    float time_out_limit = 7;
 
     void declare() override;
 
@@ -35,10 +48,24 @@ public:
     void close();
     void gengo();
 
+    // The transfer panel.
+    void goHikitugi();
+    void hikitugiClose();
+    void hikitugiInfo();
+    void cautionClose();
+    void startHikitugi();
+    void changeUserId() { clearWarning(userIdWarningText); }
+    void changeMail() { clearWarning(mailWarningText); }
+    void changePwd() { clearWarning(pwdWarningText); }
+
 private:
     void setU0Text(std::string_view path, std::string_view id);
     void fadeInPart(std::string_view path, std::function<void()> done = {});
     void openTerms();
+    std::string typed(std::string_view input) const;
+    void downloaded(OnlineDbResult result);
+    static void clearWarning(ObjectRef const& warning);
+    static void showWarning(ObjectRef const& warning, LocalizeString const& text);
 
     GameEnvironment* environment_;
 };

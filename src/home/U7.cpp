@@ -3,6 +3,8 @@
 #include "core/GameController.h"
 #include "home/PopUp.h"
 #include "home/U7_GengopopUp.h"
+#include "home/U7_Hikitugi_Setting.h"
+#include "home/U7_Hikitugi_popUp.h"
 #include "home/U7_View.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Button.h"
@@ -35,6 +37,7 @@ void U7::declare()
     field("fromReading", fromReading);
     handle("backButton", [this] { backButton(); });
     handle("select", [this](HandlerCall const& call) { select(call.intArg()); });
+    handle("hikitugi", [this] { hikitugi(); });
     handle("view", [this](HandlerCall const& call) { view(call.intArg()); });
     handle("ShowSpecialLaw", [this](HandlerCall const& call) { ShowSpecialLaw(call.intArg() != 0); });
     handle("ShowCredits", [this](HandlerCall const& call) { ShowCredits(call.intArg() != 0); });
@@ -81,6 +84,14 @@ void U7::select(int no)
         log::warning("The web page could not be opened");
 }
 
+void U7::hikitugi()
+{
+    if (!flg)
+        return;
+    if (auto* screen = openPopUp<U7_Hikitugi_Setting>(hikitugi_popup, popUpParent(), "data-transfer screen"))
+        screen->init();
+}
+
 void U7::view(int no)
 {
     if (flg)
@@ -105,6 +116,9 @@ void registerSettingsScreens(BehaviourRegistry& registry, GameEnvironment& envir
     registry.add(std::string(U7_GengopopUp::kTypeName),
         [&environment] { return std::make_unique<U7_GengopopUp>(environment); });
     registry.add<U7_View>(std::string(U7_View::kTypeName));
+    registry.add(std::string(U7_Hikitugi_Setting::kTypeName),
+        [&environment] { return std::make_unique<U7_Hikitugi_Setting>(environment); });
+    registry.add<U7_Hikitugi_popUp>(std::string(U7_Hikitugi_popUp::kTypeName));
 }
 
 }

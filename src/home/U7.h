@@ -34,6 +34,7 @@ public:
     void init() override;
     void backButton() override;
     void select(int no);
+    void hikitugi();
     void view(int no);
     void ShowSpecialLaw(bool visible);
     void ShowCredits(bool visible);
@@ -48,7 +49,8 @@ private:
 // the language `gengo`; empty for another number or without a root.
 std::string webPageUrl(std::string_view site_root, int no, int gengo);
 
-// Registers the settings, the language pop-up and the document viewer under their names.
+// Registers the settings, the language pop-up, the document viewer and the data-transfer screen
+// with its result pop-up under their names.
 void registerSettingsScreens(BehaviourRegistry& registry, GameEnvironment& environment);
 
 }

@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "core/GameController.h"
+#include "core/TopMenu.h"
+#include "platform/engine/InputField.h"
 #include "platform/base/Log.h"
 #include "platform/headless/Harness.h"
 
@@ -32,14 +34,14 @@ protected:
             if (level == log::Level::Error)
                 errors.emplace_back(line);
         });
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(root);
     }
     void TearDown() override
     {
         stop();
         log::removeSink(sink_);
         log::setStderrEnabled(true);
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(root);
     }
 
     // Starts the program and runs it until the title or the terms over it take taps.
@@ -80,10 +82,17 @@ protected:
         }
     }
     void seconds(double s) { frame(static_cast<int>(s * 60 + 0.5)); }
+    void awaitOnline(OnlineRequestState const& state) { testing::awaitOnline(state, [this] { frame(); }); }
+    void type(std::string const& path, std::string const& text)
+    {
+        harness->require(path).need<InputField>().setText({});
+        harness->type(path, text);
+    }
     std::string label(std::string const& path) { return harness->labelText(path); }
     bool titleGone() { return harness->engine().find("U20") == nullptr; }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("title-test-" + std::to_string(::getpid()));
+    std::filesystem::path const root = std::filesystem::temp_directory_path() / ("title-test-" + std::to_string(::getpid()));
+    std::filesystem::path folder = root / "A";
     std::vector<std::string> errors;
     std::unique_ptr<Harness> harness;
     std::unique_ptr<GameSession> game;
@@ -188,6 +197,89 @@ TEST_F(TitleTest, SwitchingTheLanguageFromTheTitleRefreshesItAtOnceAndTheScreens
     stop();
     start();
     EXPECT_EQ(label("U20/Bg/Text"), "Welcome to Quillmere, the city of writers");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// One player on two devices (two data folders sharing one online database): registered on the
+// first, downloaded on the second through the title's transfer panel.
+TEST_F(TitleTest, ARecordRegisteredOnOneDeviceIsTransferredToAnotherWithTheRightCredentials)
+{
+    start();
+    testing::startFromTitle(*harness);
+    // The settings from the common menu, as the header's menu button opens it.
+    harness->tap(harness->require("TopMenu").need<TopMenu>().showKyotu().path() + "/Bg/Setting");
+    seconds(0.3);  // the menu's fade-in
+    harness->tap("PopUpLayer/Kyotu/Bg/Setting");
+    seconds(0.3);
+    harness->tap("U7/Body/Menu/Setting");
+    seconds(0.3);
+    std::string const form = "PopUpLayer/U7_Hikitugi_Setting/Bg/Form/Content/";
+    harness->drag("PopUpLayer/U7_Hikitugi_Setting/Bg/Form", {0, 900});
+    seconds(2);
+    type(form + "Mail/Input", "yuzu@example.jp");
+    type(form + "Pass/Input", "Quill");
+    type(form + "Confirm/Input", "Quill");
+    harness->tap(form + "Register");
+    awaitOnline(GameController::saveResult);
+    ASSERT_EQ(label("PopUpLayer/U7_Hikitugi_popUp/Bg/Text"), "メールアドレス・パスワードを設定しました");
+    std::string const id = GameController::Instance->save_data->user_id;
+    stop();
+
+    folder = root / "B";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(root / "A" / "online.db", folder / "online.db");
+    start();
+    testing::startFromTitle(*harness);  // a first start on this device: the terms first
+    stop();
+    start();
+    ASSERT_TRUE(testing::titleOpen(*harness));
+    std::string const mine = GameController::Instance->save_data->user_id;
+    ASSERT_NE(mine, id);
+    harness->tap("U20/Bg/Hikitugi");
+    seconds(0.3);
+
+    // Every empty or malformed field is reported at once, and typing clears its own warning.
+    harness->tap("U20/Hikitugi/Hikitugi");
+    EXPECT_EQ(label("U20/Hikitugi/Input/0/Warning"), "引継ぎIDを入力してください。");
+    EXPECT_EQ(label("U20/Hikitugi/Input/1/Warning"), "メールアドレスを正しい形式で入力してください");
+    EXPECT_EQ(label("U20/Hikitugi/Input/2/Warning"), "パスワードを入力してください。");
+    type("U20/Hikitugi/Input/0/Field", id);
+    EXPECT_EQ(label("U20/Hikitugi/Input/0/Warning"), "");
+    EXPECT_EQ(label("U20/Hikitugi/Input/1/Warning"), "メールアドレスを正しい形式で入力してください");
+
+    struct Attempt {
+        char const* mail;
+        char const* pass;
+        char const* message;
+    };
+    for (Attempt const a : {Attempt{"yuzu@example.jp", "quill", "引継ぎデータが見つかりませんでした。\n入力内容をご確認の上、再度入力してください。"},
+             Attempt{"Yuzu@example.jp", "Quill", "引継ぎデータが見つかりませんでした。\n入力内容をご確認の上、再度入力してください。"}}) {
+        SCOPED_TRACE(std::string(a.mail) + " " + a.pass);
+        type("U20/Hikitugi/Input/1/Field", a.mail);
+        type("U20/Hikitugi/Input/2/Field", a.pass);
+        harness->tap("U20/Hikitugi/Hikitugi");
+        awaitOnline(GameController::loadResult);
+        EXPECT_EQ(label("PopUpLayer/U7_Hikitugi_popUp/Bg/Text"), a.message);
+        EXPECT_EQ(GameController::Instance->save_data->user_id, mine) << "nothing local changed";
+        harness->tap("PopUpLayer/U7_Hikitugi_popUp/Bg/Close");
+        seconds(0.3);
+    }
+
+    GameController::Instance->save_data->point_free = 300;
+    type("U20/Hikitugi/Input/1/Field", " yuzu@example.jp ");
+    type("U20/Hikitugi/Input/2/Field", "Quill");
+    harness->tap("U20/Hikitugi/Hikitugi");
+    awaitOnline(GameController::loadResult);
+    EXPECT_EQ(label("PopUpLayer/U7_Hikitugi_popUp/Bg/Text"), "データの引継ぎが完了しました。");
+    ASSERT_TRUE(frameUntil([this] { return titleGone(); }));
+    SaveData const& record = *GameController::Instance->save_data;
+    EXPECT_EQ(record.user_id, id);
+    EXPECT_EQ(record.mail, "yuzu@example.jp");
+    EXPECT_EQ(record.point_free, 0);
+    EXPECT_TRUE(harness->isActive("U1"));
+    harness->tap("PopUpLayer/U7_Hikitugi_popUp/Bg/Close");
+    seconds(0.3);
+    EXPECT_EQ(harness->require("PopUpLayer").childCount(), 0u);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

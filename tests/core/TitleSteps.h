@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/GameController.h"
+#include "core/OnlineRequestState.h"
 #include "home/KiyakuPopUp.h"
 #include "home/U20.h"
 #include "platform/headless/Harness.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace qm::testing {
 
@@ -35,6 +39,24 @@ bool stepUntil(Harness& harness, Ready ready, int limit = 600)
         harness.step();
     }
     return ready();
+}
+
+// Runs frames (`frame` runs one) while an online request runs, one every 10 ms of real time, so
+// that the work it does on its own threads (hashing a password takes a good part of a second) is
+// done long before the 7 s of frames the screens wait; then the frames that show its result.
+template <class Frame>
+void awaitOnline(OnlineRequestState const& state, Frame frame)
+{
+    for (int i = 0; i < 400 && state.load() == OnlineDbResult::NotYet; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        frame();
+    }
+    for (int i = 0; i < 30; ++i)
+        frame();
+}
+inline void awaitOnline(Harness& harness, OnlineRequestState const& state)
+{
+    awaitOnline(state, [&harness] { harness.step(); });
 }
 
 // Leaves the title as a player does once the splash is over: accepts the terms of use when they

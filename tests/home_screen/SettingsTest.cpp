@@ -1,7 +1,10 @@
 #include "../menus/MenuFixture.h"
 
 #include "home/U7.h"
+#include "core/OnlineRequestState.h"
 #include "home/U7_GengopopUp.h"
+#include "home/U7_Hikitugi_Setting.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/Button.h"
 #include "platform/services/SystemServices.h"
 
@@ -41,6 +44,11 @@ protected:
     }
     U7& settings() { return panel(S::U7).need<U7>(); }
     std::string label(std::string const& path) { return harness.labelText(path); }
+    template <class T>
+    T& at(std::string const& path)
+    {
+        return harness.require(path).need<T>();
+    }
 };
 
 TEST_F(SettingsTest, EachEntryOpensItsPopUpAndEveryOneGoesBack)
@@ -173,6 +181,135 @@ TEST_F(SettingsTest, TheReadingInstanceOpensAboveTheNovelLayerAndItsPopUpsThere)
     harness.tap("NovelLayer/U7/Body/SceneTitle/Back");
     seconds(0.3);
     EXPECT_FALSE(reading.activeSelf());
+}
+
+}
+}
+
+namespace qm {
+namespace {
+
+// The data-transfer screen opened from the settings, over the embedded online database.
+class TransferSettingTest : public SettingsTest {
+protected:
+    static constexpr char const* kScreen = "PopUpLayer/U7_Hikitugi_Setting";
+
+    void openTransfer()
+    {
+        openSettings();
+        harness.tap("U7/Body/Menu/Setting");
+        seconds(0.3);
+        ASSERT_TRUE(at<U7_Hikitugi_Setting>(kScreen).flg);
+        // Down to the buttons under the form.
+        harness.drag(std::string(kScreen) + "/Bg/Form", {0, 900});
+        seconds(2);
+    }
+    std::string form(std::string const& path) { return std::string(kScreen) + "/Bg/Form/Content/" + path; }
+    // Types the three fields, presses the register button and waits for what comes of it.
+    void registerWith(std::string const& mail, std::string const& pass, std::string const& confirm)
+    {
+        for (auto [name, text] : {std::pair{"Mail", mail}, std::pair{"Pass", pass}, std::pair{"Confirm", confirm}}) {
+            at<InputField>(form(std::string(name) + "/Input")).setText({});
+            if (!text.empty())
+                harness.type(form(std::string(name) + "/Input"), text);
+        }
+        OnlineRequestState::Ticket const before = GameController::saveResult.ticket();
+        harness.tap(form("Register"));
+        if (GameController::saveResult.ticket() != before)
+            testing::awaitOnline(harness, GameController::saveResult);
+        else
+            seconds(0.3);
+    }
+    std::string error(char const* name) { return label(form(std::string(name) + "/Error")); }
+    std::string result() { return label("PopUpLayer/U7_Hikitugi_popUp/Bg/Text"); }
+    void closeResult()
+    {
+        harness.tap("PopUpLayer/U7_Hikitugi_popUp/Bg/Close");
+        seconds(0.3);
+    }
+};
+
+TEST_F(TransferSettingTest, TheRegistrationFormReportsEachRuleAndRegistersOnlyWhenAllHold)
+{
+    openTransfer();
+    EXPECT_EQ(label(form("Status")), "現在、未登録です。");
+    EXPECT_EQ(label(form("Id/Value")), game->save_data->user_id);
+    EXPECT_FALSE(at<Button>(form("Save")).interactable);
+
+    constexpr char const* kMail = "メールアドレスを正しい形式で入力してください";
+    constexpr char const* kConfirm = "パスワードと確認用を合致させてください";
+    constexpr char const* kLength = "パスワードは4～8文字で入力してください";
+    struct Case {
+        char const* mail;
+        char const* pass;
+        char const* confirm;
+        char const* mail_error;
+        char const* confirm_error;
+        char const* length_error;
+    };
+    Case const refused[] = {
+        {"yuzu@example.jp", "abc", "abd", "", kConfirm, kLength},
+        {"yuzu.example.jp", "abcd", "abcd", kMail, "", ""},
+        {"yuzu.example.jp", "abcd", "abce", kMail, kConfirm, ""},
+        {"yuzu@example.jp", "ab", "ab", "", "", kLength},
+        {"", "", "", kMail, "", kLength},
+    };
+    for (Case const& c : refused) {
+        SCOPED_TRACE(std::string(c.mail) + " " + c.pass + " " + c.confirm);
+        OnlineRequestState::Ticket const before = GameController::saveResult.ticket();
+        registerWith(c.mail, c.pass, c.confirm);
+        EXPECT_EQ(error("Mail"), c.mail_error);
+        EXPECT_EQ(error("Confirm"), c.confirm_error);
+        EXPECT_EQ(error("Pass"), c.length_error);
+        EXPECT_EQ(GameController::saveResult.ticket(), before) << "nothing was uploaded";
+        EXPECT_FALSE(preferences.has("user_id"));
+    }
+    // Typing into a field clears its own error only.
+    harness.type(form("Pass/Input"), "x");
+    EXPECT_EQ(error("Pass"), "");
+    EXPECT_EQ(error("Mail"), kMail);
+
+    // Exactly four characters, counted as characters and trimmed, register.
+    registerWith("  yuzu@example.jp ", " ゆずきの", "ゆずきの ");
+    EXPECT_EQ(error("Mail"), "");
+    EXPECT_EQ(result(), "メールアドレス・パスワードを設定しました");
+    EXPECT_EQ(preferences.get("user_id"), game->save_data->user_id);
+    EXPECT_EQ(game->save_data->mail, "yuzu@example.jp");
+    EXPECT_EQ(game->save_data->pass, "ゆずきの");
+    EXPECT_EQ(at<InputField>(form("Pass/Input")).text(), "");
+    EXPECT_EQ(at<InputField>(form("Confirm/Input")).text(), "");
+    EXPECT_EQ(at<InputField>(form("Mail/Input")).text(), "  yuzu@example.jp ");
+    EXPECT_THAT(label(form("Status")), ::testing::StartsWith("メールアドレス・パスワードは登録済みです。"));
+    EXPECT_EQ(label(form("RegisteredMail/Value")), "yuzu@example.jp");
+    EXPECT_TRUE(at<Button>(form("Save")).interactable);
+    closeResult();
+
+    // A registered player saves again with the save button.
+    harness.tap(form("Save"));
+    testing::awaitOnline(harness, GameController::saveResult);
+    EXPECT_EQ(result(), "セーブしました");
+    closeResult();
+
+    harness.drag(std::string(kScreen) + "/Bg/Form", {0, -900});
+    seconds(2);
+    harness.tap(form("Id/Copy"));
+    seconds(0.3);
+    EXPECT_EQ(system.clipboard, game->save_data->user_id);
+    EXPECT_EQ(result(), "コピーしました！");
+    closeResult();
+
+    harness.tap(std::string(kScreen) + "/Bg/SceneTitle/Back");
+    seconds(0.3);
+    EXPECT_EQ(harness.engine().find(kScreen), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(TransferSettingTest, TheReadingInstanceCannotOpenIt)
+{
+    header().showU7FromReading();
+    seconds(0.3);
+    EXPECT_FALSE(at<Button>("NovelLayer/U7/Body/Menu/Setting").interactable);
+    EXPECT_THAT(harness.whyNotTappable("NovelLayer/U7/Body/Menu/Setting"), ::testing::HasSubstr("interactable"));
 }
 
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+struct GameEnvironment;
+
+// What the registration form of the data-transfer screen reports about a mail address, a
+// password and its confirmation (each already trimmed).
+struct RegistrationCheck {
+    bool mail_error = false;     // no at sign
+    bool confirm_error = false;  // password and confirmation differ
+    bool length_error = false;   // fewer than 4 characters
+    bool ok() const { return !mail_error && !confirm_error && !length_error; }
+};
+RegistrationCheck checkRegistration(std::string_view mail, std::string_view pass, std::string_view confirm);
+
+// The data-transfer screen of the settings: the player's transfer id with its copy button, the
+// registration status, and the form that registers a mail address and a password and keeps the
+// record online under the id.
+class U7_Hikitugi_Setting : public BehaviourOf<U7_Hikitugi_Setting> {
+public:
+    static constexpr std::string_view kTypeName = "U7_Hikitugi_Setting";
+
+    explicit U7_Hikitugi_Setting(GameEnvironment& environment) : environment_(&environment) {}
+
+    bool flg = false;
+    ObjectPtr popup;
+    float time_out_limit = 7;
+
+    void declare() override;
+
+    // Shows the screen: fades in, the form at the top, the status and the id.
+    void init();
+    void add();
+    void RegisterAndSave();
+    // Uploads the record of a registered player again (the save button).
+    void save();
+    void idCopy();
+    void info();
+    void infoClose();
+    void close();
+    void changeMail() { clearError("Mail"); }
+    void changePass() { clearError("Pass"); }
+    void changeConfirm() { clearError("Confirm"); }
+
+private:
+    std::string typed(std::string_view name) const;
+    void clearError(std::string_view name);
+    void showError(std::string_view name, std::string const& text);
+    void showStatus();
+    void showResult(int kind);
+    // Uploads the record behind the loading overlay and waits for the result: `success` is the
+    // pop-up shown once it is online, and the id is kept under "user_id" (automatic uploads on).
+    void upload(bool registering, int success);
+
+    GameEnvironment* environment_;
+};
+
+}
