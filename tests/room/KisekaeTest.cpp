@@ -171,7 +171,7 @@ TEST(Kisekae, PlacesTheBodyTheVisitorAndTheLargeItem)
         {"an unknown visitor leaves the host in the middle", {{14, "0"}}, "Chara", {0, 0}, {750, 1334}, {0.5f, 0.5f}},
         {"a large pet hangs from its top edge", {{8, "P404"}}, "ItemL", {0, 427}, {512, 1024}, {0.5f, 1.0f}},
         {"a large interior sits centred", {{8, "I604"}}, "ItemL", {0, -305}, {768, 768}, {0.5f, 0.5f}},
-        {"an interior slot takes its picture's size", {{9, "non.non.non.T601.non.non"}}, "ItemT/3", {-250, 330}, {220, 220},
+        {"an interior slot takes its picture's size", {{9, "non.non.non.T601.non.non"}}, "ItemT/3", {-250, -220}, {220, 220},
          {0.5f, 0.5f}},
     };
     RoomStage const stage;
