@@ -28,21 +28,26 @@ bool hasScheme(std::string_view url, std::string_view scheme)
 }
 
 struct Request {
-    std::string url;
-    std::chrono::milliseconds timeout{};
-    size_t max_bytes = 0;
+    WebRequest request;
+    WebDelivery delivery = WebDelivery::MainThread;
+    curl_slist* headers = nullptr;
     WebClient::Completion done;
     WebClient::WorkerStep on_worker;
     WebResponse response;
     bool too_large = false;
     char error_buffer[CURL_ERROR_SIZE] = "";
+
+    Request() = default;
+    Request(Request const&) = delete;
+    Request& operator=(Request const&) = delete;
+    ~Request() { curl_slist_free_all(headers); }
 };
 
 size_t receive(char* data, size_t size, size_t count, void* user)
 {
     auto* request = static_cast<Request*>(user);
     size_t n = size * count;
-    if (request->response.body.size() + n > request->max_bytes) {
+    if (request->response.body.size() + n > request->request.max_bytes) {
         request->too_large = true;
         return 0;
     }
@@ -114,16 +119,19 @@ struct WebClient::Worker {
             cancel(std::move(request));
         }
         active.clear();
-        std::lock_guard lock(mutex);
-        for (auto& request : incoming)
+        std::deque<std::unique_ptr<Request>> left;
+        {
+            std::lock_guard lock(mutex);
+            left.swap(incoming);
+        }
+        for (auto& request : left)
             cancel(std::move(request));
-        incoming.clear();
     }
 
     void start(std::unique_ptr<Request> request)
     {
-        if (!hasScheme(request->url, "http://") && !hasScheme(request->url, "https://") &&
-            !hasScheme(request->url, "file://")) {
+        WebRequest const& what = request->request;
+        if (!hasScheme(what.url, "http://") && !hasScheme(what.url, "https://") && !hasScheme(what.url, "file://")) {
             request->response.status = WebStatus::BadUrl;
             request->response.message = "not an http, https or file address";
             post(std::move(request));
@@ -135,14 +143,23 @@ struct WebClient::Worker {
             post(std::move(request));
             return;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, what.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, what.follow_redirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request->timeout.count())));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->max_bytes));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(what.timeout.count())));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(what.max_bytes));
+        if (what.method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, what.method.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, what.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(what.body.size()));
+        }
+        for (std::string const& header : what.headers)
+            request->headers = curl_slist_append(request->headers, header.c_str());
+        if (request->headers)
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quillmere");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
@@ -165,10 +182,10 @@ struct WebClient::Worker {
         // The message says what failed, never which address: addresses can carry tokens.
         if (request->too_large || result == CURLE_FILESIZE_EXCEEDED) {
             response.status = WebStatus::TooLarge;
-            response.message = "the answer is longer than " + std::to_string(request->max_bytes) + " bytes";
+            response.message = "the answer is longer than " + std::to_string(request->request.max_bytes) + " bytes";
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             response.status = WebStatus::Timeout;
-            response.message = "no answer within " + std::to_string(request->timeout.count()) + " ms";
+            response.message = "no answer within " + std::to_string(request->request.timeout.count()) + " ms";
         } else if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT) {
             response.status = WebStatus::BadUrl;
             response.message = curl_easy_strerror(result);
@@ -208,6 +225,12 @@ struct WebClient::Worker {
 
     void post(std::unique_ptr<Request> request)
     {
+        if (request->delivery == WebDelivery::Worker) {
+            pending.fetch_sub(1);
+            if (request->done)
+                request->done(std::move(request->response));
+            return;
+        }
         main_thread.post([done = std::move(request->done), response = std::move(request->response)]() mutable {
             if (done)
                 done(std::move(response));
@@ -233,11 +256,20 @@ void WebClient::get(std::string url, std::chrono::milliseconds timeout, size_t m
     WorkerStep on_worker)
 {
     auto request = std::make_unique<Request>();
-    request->url = std::move(url);
-    request->timeout = timeout;
-    request->max_bytes = max_bytes;
+    request->request.url = std::move(url);
+    request->request.timeout = timeout;
+    request->request.max_bytes = max_bytes;
     request->done = std::move(done);
     request->on_worker = std::move(on_worker);
+    worker_->add(std::move(request));
+}
+
+void WebClient::send(WebRequest what, Completion done, WebDelivery delivery)
+{
+    auto request = std::make_unique<Request>();
+    request->request = std::move(what);
+    request->delivery = delivery;
+    request->done = std::move(done);
     worker_->add(std::move(request));
 }
 

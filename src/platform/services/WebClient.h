@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Texture.h"
 
@@ -33,7 +34,22 @@ struct WebResponse {
     bool ok() const { return status == WebStatus::Ok; }
 };
 
-// Asynchronous GET requests through one worker thread. Each request is limited in time and in
+// One request: a method other than GET sends `body`; `headers` are "Name: value" lines.
+struct WebRequest {
+    std::string method = "GET";
+    std::string url;
+    std::string body;
+    std::vector<std::string> headers;
+    std::chrono::milliseconds timeout{10'000};
+    size_t max_bytes = 1u << 20;
+    bool follow_redirects = true;
+};
+
+// Where a completion runs: posted to the main thread's queue, or on the worker thread itself
+// (it must then only hand its result on).
+enum class WebDelivery { MainThread, Worker };
+
+// Asynchronous requests through one worker thread. Each request is limited in time and in
 // size; errors come back as a status and a message, never as an exception. The completion is
 // handed to the main thread through the queue and runs there when the queue is drained.
 class WebClient {
@@ -51,6 +67,7 @@ public:
 
     void get(std::string url, std::chrono::milliseconds timeout, size_t max_bytes, Completion done,
         WorkerStep on_worker = {});
+    void send(WebRequest request, Completion done, WebDelivery delivery = WebDelivery::MainThread);
 
     // Requests whose completion has not been posted yet.
     size_t pending() const;

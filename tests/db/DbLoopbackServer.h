@@ -1,0 +1,125 @@
+#pragma once
+
+#include "../services/LoopbackServer.h"
+#include "platform/db/EmbeddedDatabase.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+// The hosted database's REST subset on loopback, storing into an embedded database in memory:
+// GET with orderBy="$key", PATCH of children, print=silent, the `auth` token, and the database's
+// error answers. A test can make it fail every request in one of the ways a real server does.
+class DbLoopbackServer {
+public:
+    enum class Failure { None, ServerError, NotJson, NeverAnswers };
+
+    explicit DbLoopbackServer(std::string token, std::optional<std::filesystem::path> seed = std::nullopt)
+        : token_(std::move(token)), store_(std::nullopt, std::move(seed))
+    {
+        server_.server.Get(R"(/(.*)\.json)", [this](httplib::Request const& req, httplib::Response& res) { answer(req, res); });
+        server_.server.Patch(R"(/(.*)\.json)", [this](httplib::Request const& req, httplib::Response& res) { answer(req, res); });
+        server_.start();
+    }
+    ~DbLoopbackServer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        release_.notify_all();
+    }
+
+    std::string address() const { return server_.url(""); }
+    void fail(Failure failure) { failure_ = failure; }
+    EmbeddedDatabase& store() { return store_; }
+    // Method and raw target of every request, as received.
+    std::vector<std::string> received()
+    {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    static void error(httplib::Response& res, int status, std::string const& text)
+    {
+        res.status = status;
+        res.set_content(nlohmann::json{{"error", text}}.dump(), "application/json");
+    }
+
+    void answer(httplib::Request const& req, httplib::Response& res)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            received_.push_back(req.method + " " + req.target);
+        }
+        switch (failure_.load()) {
+        case Failure::None: break;
+        case Failure::ServerError: return error(res, 500, "Internal server error.");
+        case Failure::NotJson: return res.set_content("<html>Service Unavailable</html>", "text/html");
+        case Failure::NeverAnswers: {
+            std::unique_lock lock(mutex_);
+            release_.wait(lock, [this] { return closing_; });
+            return;
+        }
+        }
+        if (req.get_param_value("auth") != token_)
+            return error(res, 401, "Permission denied");
+        if (req.has_param("orderBy") && req.get_param_value("orderBy") != "\"$key\"")
+            return error(res, 400, "orderBy must be a valid JSON encoded path");
+        std::string const path = req.matches[1];
+        if (auto problem = dbPathProblem(path))
+            return error(res, 400, "Invalid path: " + *problem);
+        if (req.method == "GET")
+            return read(path, res);
+        write(path, req, res);
+    }
+
+    void read(std::string const& path, httplib::Response& res)
+    {
+        std::promise<std::pair<DbResult, DbSnapshot>> got;
+        store_.getOrderedByKey(path, [&got](DbResult result, DbSnapshot snapshot) { got.set_value({std::move(result), std::move(snapshot)}); });
+        auto [result, snapshot] = got.get_future().get();
+        if (!result.ok())
+            return error(res, 500, result.message);
+        res.set_content(snapshot.exists() ? snapshot.value().dump() : "null", "application/json");
+    }
+
+    void write(std::string const& path, httplib::Request const& req, httplib::Response& res)
+    {
+        nlohmann::json children = nlohmann::json::parse(req.body, nullptr, false);
+        if (!children.is_object())
+            return error(res, 400, "Invalid data; couldn't parse JSON object, array, or value.");
+        std::promise<DbResult> done;
+        store_.updateChildren(path, children, [&done](DbResult result) { done.set_value(std::move(result)); });
+        DbResult const result = done.get_future().get();
+        if (result.status == DbStatus::BadRequest)
+            return error(res, 400, result.message);
+        if (!result.ok())
+            return error(res, 500, result.message);
+        if (req.get_param_value("print") == "silent") {
+            res.status = 204;
+            return;
+        }
+        res.set_content(children.dump(), "application/json");
+    }
+
+    std::string token_;
+    EmbeddedDatabase store_;
+    std::atomic<Failure> failure_{Failure::None};
+    std::mutex mutex_;
+    std::condition_variable release_;
+    bool closing_ = false;
+    std::vector<std::string> received_;
+    // Last, so that it stops (and waits for its handlers) before the rest goes.
+    LoopbackServer server_;
+};
+
+}
