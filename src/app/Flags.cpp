@@ -72,7 +72,7 @@ std::vector<Flag> const& flags()
              toggle(&Options::frame_stats)},
             {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
              text(&Options::settings_file)},
-            {"--database-token-file", "FILE", "read the database token from this file",
+            {"--database-token-file", "FILE", "read the hosted database's access token from this file (its first line)",
              text(&Options::database_token_file)},
             {"--window", "WxH", "window size in pixels (default: fits the screen)",
              [](Options& o, std::string_view v) -> std::optional<std::string> {
@@ -90,9 +90,15 @@ std::vector<Flag> const& flags()
             if (field.flag.empty())
                 continue;
             auto member = field.layer;
-            t.push_back({field.flag, field.web_address ? "URL" : field.key == "renderer" ? "gpu|software" : "VALUE",
+            t.push_back({field.flag, field.web_address            ? "URL"
+                                     : field.key == "renderer"      ? "gpu|software"
+                                     : field.key == "database_file" ? "FILE"
+                                                                    : "VALUE",
                          field.key == "data_dir"   ? "player data folder (a separate profile)"
                          : field.key == "font"     ? "font family or font file"
+                         : field.key == "database_file"
+                             ? "the embedded online database (default: online.db in the user's data folder, shared by every profile)"
+                         : field.key == "database_url" ? "the hosted online database (https); without it the embedded one is used"
                          : field.key == "renderer" ? "drawing in the window (default gpu)"
                                                    : "installation setting (see the settings file)",
                          [member](Options& o, std::string_view v) -> std::optional<std::string> {
@@ -192,9 +198,11 @@ std::string helpText()
            "  screenshot FILE        write the current frame as PNG\n"
            "  dump FILE              write the object tree as text\n"
            "\nSettings come from the settings file, then the environment (QM_DATA_DIR, QM_FONT,\n"
-           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT, QM_ANALYTICS_ENDPOINT,\n"
-           "QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER), then the flags. Secrets are\n"
-           "never given as flags. With no database address the game runs offline.\n"
+           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_DATABASE_FILE, QM_CLOCK_HOST, QM_SITE_ROOT,\n"
+           "QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER), then the\n"
+           "flags. Secrets are never given as flags: the database token comes from the settings file,\n"
+           "QM_DATABASE_TOKEN or --database-token-file. With no database address the online save and the\n"
+           "news use the embedded database on this machine and the game runs offline.\n"
            "\nExit status: 0 done, 1 failed (a script step, a screenshot), 2 bad flags or settings.\n";
     return out;
 }

@@ -5,6 +5,7 @@
 #include "home/U1.h"
 #include "platform/base/Log.h"
 #include "platform/db/EmbeddedDatabase.h"
+#include "platform/db/RestDatabase.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/FilePreferenceStore.h"
@@ -46,6 +47,25 @@ std::string installationId(DataFolder const& data)
     return id;
 }
 
+// The hosted database when its address is set; else the embedded one, in its own file or in the
+// data folder.
+std::unique_ptr<Database> openDatabase(InstallSettings const& settings, DataFolder const& data, WebClient& web,
+    std::filesystem::path const& seed)
+{
+    if (!settings.database_url.empty()) {
+        log::info("Online database: the hosted one");
+        return std::make_unique<RestDatabase>(web, settings.database_url, settings.database_token);
+    }
+    std::optional<std::filesystem::path> file;
+    if (!settings.database_file.empty())
+        file = std::filesystem::absolute(settings.database_file);
+    else
+        file = data.file("online.db");
+    if (!file)
+        log::warning("Online database: no place for the embedded one; it is kept in memory for this run");
+    return std::make_unique<EmbeddedDatabase>(file, seed);
+}
+
 }
 
 GameSession::GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system)
@@ -53,7 +73,8 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
     , environment_{*preferences_, *secrets_, SavePlatform{"Other", [] { return randomUuid(); }, {}}, {}, {}, {}, {}}
-    , database_file_(data.file("online.db"))
+    , data_(data)
+    , settings_(settings)
     , novel_saves_(data.file("novel"))
 {
     environment_.web = &web_;
@@ -76,7 +97,7 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
 {
     engine_ = &engine;
     scene_file_ = scene_file;
-    database_ = std::make_unique<EmbeddedDatabase>(database_file_, scene_file.parent_path() / "online" / "seed.json");
+    database_ = openDatabase(settings_, data_, web_, scene_file.parent_path() / "online" / "seed.json");
     environment_.database = database_.get();
     // What the player did in a frame is on its way to the disk when the frame ends, so that a
     // crash loses at most that frame.

@@ -21,7 +21,8 @@ class GameNovel;
 class SystemServices;
 
 // The game's scene with what it needs from this machine: the player's stores in the data
-// folder, web requests, the online database (by default the embedded one in the data folder),
+// folder, web requests, the online database (the hosted one when its address is set, else the
+// embedded one),
 // the analytics file, the hand-over of network completions to the main thread once per frame,
 // and the novel player with its saves in the data folder.
 class GameSession {
@@ -54,7 +55,8 @@ private:
     MainThreadQueue main_thread_;
     WebClient web_;
     GameEnvironment environment_;
-    std::optional<std::filesystem::path> database_file_;
+    DataFolder data_;
+    InstallSettings settings_;
     std::unique_ptr<Database> database_;
     std::optional<std::filesystem::path> novel_saves_;
     Engine* engine_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/InstallSettings.h"
 
+#include "platform/db/RestDatabase.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -20,6 +22,8 @@ constexpr std::array kFields{
     SettingField{"database_url", "QM_DATABASE_URL", "--database-url", &L::database_url,
                  &S::database_url, true},
     SettingField{"database_token", "QM_DATABASE_TOKEN", "", &L::database_token, &S::database_token,
+                 false},
+    SettingField{"database_file", "QM_DATABASE_FILE", "--database-file", &L::database_file, &S::database_file,
                  false},
     SettingField{"clock_host", "QM_CLOCK_HOST", "--clock-host", &L::clock_host, &S::clock_host, false},
     SettingField{"site_root", "QM_SITE_ROOT", "--site-root", &L::site_root, &S::site_root, true},
@@ -141,6 +145,9 @@ std::optional<SettingsError> validate(InstallSettings const& settings)
         if (field.web_address && !value.empty() && !isWebAddress(value))
             return SettingsError{"Setting " + name + " must be an http or https address"};
     }
+    if (!settings.database_url.empty())
+        if (auto problem = RestDatabase::addressProblem(settings.database_url))
+            return SettingsError{"Setting database_url: " + *problem};
     if (settings.renderer != "gpu" && settings.renderer != "software")
         return SettingsError{"Setting renderer must be gpu or software"};
     if (settings.font.empty())

@@ -17,6 +17,7 @@ struct SettingsLayer {
     std::optional<std::string> font;
     std::optional<std::string> database_url;
     std::optional<std::string> database_token;
+    std::optional<std::string> database_file;
     std::optional<std::string> clock_host;
     std::optional<std::string> site_root;
     std::optional<std::string> analytics_endpoint;
@@ -30,8 +31,13 @@ struct SettingsLayer {
 struct InstallSettings {
     std::string data_dir;          // empty: the usual per-user folder
     std::string font = "Noto Sans CJK JP";
+    // The hosted online database (https); empty: the embedded one in database_file.
     std::string database_url;
     std::string database_token;    // a secret: never logged
+    // The embedded online database's file. The program makes it online.db in the user's data
+    // folder, shared by every profile (--data-dir) as the hosted one is shared by every device;
+    // left empty, the game keeps it in its own data folder.
+    std::string database_file;
     std::string clock_host;
     std::string site_root;
     std::string analytics_endpoint;          // the measurement service's collector address
@@ -69,7 +75,7 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
                                                SettingsError& error);
 std::optional<SettingsLayer> readSettingsFile(std::filesystem::path const& file, SettingsError& error);
 
-// QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_CLOCK_HOST, QM_SITE_ROOT,
+// QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_DATABASE_FILE, QM_CLOCK_HOST, QM_SITE_ROOT,
 // QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER.
 using Environment = std::function<std::optional<std::string>(char const* name)>;
 SettingsLayer settingsFromEnvironment(Environment const& env);
@@ -78,7 +84,8 @@ Environment processEnvironment();
 // $XDG_CONFIG_HOME/Quillmere/settings.conf, else ~/.config/Quillmere/settings.conf.
 std::optional<std::filesystem::path> defaultSettingsFile(Environment const& env);
 
-// Checks the values: addresses must be http or https, nothing may hold control characters, the
+// Checks the values: addresses must be http or https (the database's https, or http on this
+// machine only), nothing may hold control characters, the
 // renderer is "gpu" or "software".
 std::optional<SettingsError> validate(InstallSettings const& settings);
 

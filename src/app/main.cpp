@@ -280,7 +280,7 @@ int run(Options const& options)
     auto settings_or_error = installSettings(options);
     if (auto const* problem = std::get_if<std::string>(&settings_or_error))
         return usageError(*problem);
-    InstallSettings const settings = std::get<InstallSettings>(settings_or_error);
+    InstallSettings settings = std::get<InstallSettings>(settings_or_error);
 
     std::vector<ScriptStep> script;
     if (!options.script.empty()) {
@@ -299,6 +299,12 @@ int run(Options const& options)
     auto data = DataFolder::locate(given_data);
     if (!data || !data->ensure())
         return kFailed;
+    // The embedded online database stands in for the hosted one, which every device shares: every
+    // profile of this user finds it in the user's data folder.
+    if (settings.database_file.empty())
+        if (auto user = DataFolder::locate(); user && user->ensure())
+            if (auto file = user->file("online.db"))
+                settings.database_file = file->string();
     std::unique_ptr<LogFile> log_file;
     if (auto file = data->file("log.txt"))
         log_file = LogFile::open(*file);

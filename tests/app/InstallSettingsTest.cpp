@@ -82,6 +82,8 @@ TEST(InstallSettings, ValidationRefusesWhatCannotWork)
     };
     Case const cases[] = {
         {&InstallSettings::database_url, "db.example", "Setting database_url must be an http or https address"},
+        {&InstallSettings::database_url, "http://db.example",
+            "Setting database_url: the database address must be https (plain http only on this machine)"},
         {&InstallSettings::site_root, "file:///etc/", "Setting site_root must be an http or https address"},
         {&InstallSettings::clock_host, "clock\nhost", "Setting clock_host holds a control character"},
         {&InstallSettings::font, "", "Setting font is empty"},

@@ -11,8 +11,8 @@ namespace qm::testing {
 
 // What every test of the real game scene starts from: stores in memory, the embedded online
 // database in memory with the real seed, the game's environment over them with a fixed
-// installation id, and the headless harness over the built pictures and the real layouts. As a base of a fixture it outlives the fixture's own members, the engine
-// included in that.
+// installation id, and the headless harness over the built pictures and the real layouts. As a
+// base of a fixture it outlives the fixture's own members, the engine included in that.
 struct GameRig {
     GameRig() { environment.database = &database; }
 

@@ -19,7 +19,8 @@ namespace qm::test {
 // error answers. A test can make it fail every request in one of the ways a real server does.
 class DbLoopbackServer {
 public:
-    enum class Failure { None, ServerError, NotJson, NeverAnswers };
+    // Held: every request waits until releaseHeld(), then is answered as usual.
+    enum class Failure { None, ServerError, NotJson, NeverAnswers, Held };
 
     explicit DbLoopbackServer(std::string token, std::optional<std::filesystem::path> seed = std::nullopt)
         : token_(std::move(token)), store_(std::nullopt, std::move(seed))
@@ -39,6 +40,20 @@ public:
 
     std::string address() const { return server_.url(""); }
     void fail(Failure failure) { failure_ = failure; }
+    void releaseHeld()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        release_.notify_all();
+    }
+    // Requests received so far.
+    size_t count()
+    {
+        std::lock_guard lock(mutex_);
+        return received_.size();
+    }
     EmbeddedDatabase& store() { return store_; }
     // Method and raw target of every request, as received.
     std::vector<std::string> received()
@@ -68,6 +83,11 @@ private:
             std::unique_lock lock(mutex_);
             release_.wait(lock, [this] { return closing_; });
             return;
+        }
+        case Failure::Held: {
+            std::unique_lock lock(mutex_);
+            release_.wait(lock, [this] { return closing_ || released_; });
+            break;
         }
         }
         if (req.get_param_value("auth") != token_)
@@ -117,6 +137,7 @@ private:
     std::mutex mutex_;
     std::condition_variable release_;
     bool closing_ = false;
+    bool released_ = false;
     std::vector<std::string> received_;
     // Last, so that it stops (and waits for its handlers) before the rest goes.
     LoopbackServer server_;

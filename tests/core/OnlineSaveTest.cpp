@@ -1,0 +1,281 @@
+#include "GameFixture.h"
+#include "OnlineSteps.h"
+
+#include "../db/DbLoopbackServer.h"
+#include "../db/DbTestCalls.h"
+#include "content/Const.h"
+#include "platform/db/RestDatabase.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/PasswordHash.h"
+#include "platform/services/WebClient.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace qm {
+namespace {
+
+using testing::GameFixture;
+using ::testing::ElementsAreArray;
+
+constexpr char kMail[] = "reader@quillmere.example";
+constexpr char kPass[] = "Quill42";
+
+// The online save of the real game scene over the embedded database in memory.
+class OnlineSaveTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        waitForOnline();
+    }
+    OnlineDbResult settle(OnlineRequestState const& state)
+    {
+        return testing::settle(state, [this] { harness.step(); });
+    }
+    void registerOnline()
+    {
+        ASSERT_EQ(testing::registerOnline(*game, kMail, kPass, [this] { harness.step(); }), OnlineDbResult::Completed);
+    }
+    DbSnapshot online(std::string const& id) { return test::get(database, "Save/" + id).snapshot; }
+    OnlineDbResult download(std::string id, std::string mail, std::string pass)
+    {
+        game->LoadOnline(std::move(id), std::move(mail), std::move(pass));
+        return settle(GameController::loadResult);
+    }
+};
+
+TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndOnlyAHashOfThePassword)
+{
+    SaveData& record = *game->save_data;
+    record.adv_save[0] = {1, 2, 3, 4, 0};
+    record.adv_okini[0] = {1, 1, 2};
+    record.adv_auto = true;
+    record.adv_auto_pair = 2;
+    record.adv_auto_sub = true;
+    record.adv_auto_kan_sub = 3;
+    record.point_buy = 120;
+    record.kisekae_okini_cnt[0] = 7;
+
+    // Without an id in the store an automatic upload does nothing.
+    auto const before = GameController::saveResult.ticket();
+    game->SaveOnline(false);
+    EXPECT_EQ(GameController::saveResult.ticket(), before);
+    EXPECT_FALSE(online(record.user_id).exists());
+
+    registerOnline();
+    DbSnapshot const uploaded = online(record.user_id);
+    std::vector<std::string> keys;
+    for (auto const& [key, text] : record.storedTexts())
+        keys.emplace_back(key);
+    std::vector<std::string> uploaded_keys;
+    for (DbSnapshot const& child : uploaded.children())
+        uploaded_keys.push_back(child.key());
+    EXPECT_THAT(uploaded_keys, ::testing::UnorderedElementsAreArray(keys));
+    EXPECT_EQ(keys.size(), 46u);
+
+    std::string const empty_bookmarks = "-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;";
+    std::string empty_favourites;
+    for (int i = 0; i < 10; ++i)
+        empty_favourites += "-1,-1,-1,;";
+    EXPECT_EQ(uploaded.child("adv_save").text(), empty_bookmarks);
+    EXPECT_EQ(uploaded.child("adv_okini").text(), empty_favourites);
+    for (char const* key : {"adv_auto", "adv_auto_sub"})
+        EXPECT_EQ(uploaded.child(key).text(), "0") << key;
+    for (char const* key : {"adv_auto_pair", "adv_auto_kan", "adv_auto_sho", "adv_auto_kbn", "adv_auto_pair_sub",
+             "adv_auto_kan_sub", "adv_auto_sho_sub", "adv_auto_kbn_sub"})
+        EXPECT_EQ(uploaded.child(key).text(), "-1") << key;
+    EXPECT_EQ(uploaded.child("mail").text(), kMail);
+    std::string const pass = uploaded.child("pass").text().value_or("");
+    EXPECT_TRUE(isPasswordHash(pass)) << pass;
+    EXPECT_TRUE(passwordMatches(pass, kPass));
+    // The rest as the record stores it.
+    for (auto const& [key, text] : record.storedTexts()) {
+        if (!key.starts_with("adv_") && key != "pass") {
+            EXPECT_EQ(uploaded.child(key).text(), text) << key;
+        }
+    }
+
+    // With the id stored, a purchase's automatic upload sends the record again.
+    record.point_buy = 80;
+    game->SaveOnline(false);
+    EXPECT_EQ(settle(GameController::saveResult), OnlineDbResult::Completed);
+    EXPECT_EQ(online(record.user_id).child("point_buy").text(), "80");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(OnlineSaveTest, ADownloadNeedsTheIdTheMailAndThePasswordExactly)
+{
+    registerOnline();
+    std::string const id = game->save_data->user_id;
+    // A record written by an older client, with the password in the clear.
+    nlohmann::json older = nlohmann::json::object();
+    for (auto const& [key, text] : game->saveDataBase())
+        older[std::string(key)] = text;
+    older["mail"] = "old@quillmere.example";
+    older["pass"] = "Plain99";
+    ASSERT_TRUE(test::update(database, "Save", {{"0a0b0c0d-0e0f-4a4b", older}}).result.ok());
+
+    struct Case {
+        char const* what;
+        std::string id, mail, pass;
+        OnlineDbResult expected;
+    };
+    using R = OnlineDbResult;
+    std::vector<Case> const cases{
+        {"all three right", id, kMail, kPass, R::Completed},
+        {"the password in other letter case", id, kMail, "qUILL42", R::MisMatched},
+        {"the password one letter short", id, kMail, "Quill4", R::MisMatched},
+        {"the mail in other letter case", id, "Reader@quillmere.example", kPass, R::MisMatched},
+        {"an id nobody has", "ffffffff-ffff-ffff", kMail, kPass, R::MisMatched},
+        {"an id that names a child", id + "/mail", kMail, kPass, R::MisMatched},
+        {"an id with a dot", id + ".x", kMail, kPass, R::MisMatched},
+        {"no id", "", kMail, kPass, R::MisMatched},
+        {"an older record, right password", "0a0b0c0d-0e0f-4a4b", "old@quillmere.example", "Plain99", R::Completed},
+        {"an older record, other letter case", "0a0b0c0d-0e0f-4a4b", "old@quillmere.example", "plain99", R::MisMatched},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(download(c.id, c.mail, c.pass), c.expected);
+    }
+}
+
+TEST_F(OnlineSaveTest, AppliedDownloadZeroesThePointsAndKeepsThisDevicesLanguageAndFavouriteSlots)
+{
+    SaveData& record = *game->save_data;
+    record.point_buy = 500;
+    record.point_free = 20;
+    record.shop_yuzuki[0][0] = "212";
+    record.kisekae[0][0] = "212";
+    record.gengo = 1;
+    record.kisekae_okini_cnt[0] = 12;
+    record.adv_save[1] = {2, 1, 1, 3, 0};
+    registerOnline();
+    std::string const id = record.user_id;
+
+    // This device before the download: another language, other slots, its own balloon state.
+    record.user_id = "local-id-not-kept";
+    record.gengo = 0;
+    record.kisekae_okini_cnt[0] = 9;
+    record.shop_yuzuki[0][0] = "";
+    record.mail.clear();
+    record.pass.clear();
+    record.saveAll();
+    preferences.erase(Const::SAVE_USER_ID);
+    preferences.set(Const::SAVE_INIT, "1");
+
+    ASSERT_EQ(download(id, kMail, kPass), OnlineDbResult::Completed);
+    ASSERT_TRUE(game->LoadDatabase());
+    EXPECT_EQ(record.user_id, id);
+    EXPECT_EQ(preferences.get(Const::SAVE_USER_ID), id);
+    EXPECT_EQ(record.point_buy, 0);
+    EXPECT_EQ(record.point_free, 0);
+    EXPECT_EQ(record.shop_yuzuki[0][0], "212");
+    EXPECT_EQ(record.kisekae[0][0], "212");
+    for (auto const& row : record.adv_save)
+        EXPECT_THAT(row, ElementsAreArray({-1, -1, -1, -1, -1}));
+    EXPECT_EQ(record.gengo, 0);
+    EXPECT_EQ(record.kisekae_okini_cnt[0], 9);
+    EXPECT_EQ(record.init_kbn, 1);
+    EXPECT_EQ(record.mail, kMail);
+    EXPECT_EQ(record.pass, kPass);
+    EXPECT_EQ(secrets.values().at("pass"), kPass) << "the password as typed, never the online hash";
+    EXPECT_EQ(preferences.flushed().at("point_buy"), "0") << "the store is forced to disk";
+    EXPECT_FALSE(game->LoadDatabase()) << "a download is applied once";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(OnlineSaveTest, ADamagedDownloadChangesNothing)
+{
+    registerOnline();
+    std::string const id = game->save_data->user_id;
+    struct Case {
+        char const* what;
+        char const* key;
+        nlohmann::json value;
+    };
+    std::vector<Case> const cases{
+        {"an outfit grid with too few rows", "kisekae", "201,201;"},
+        {"a shop grid with too few cells", "shop_hazuki", ",,,;"},
+        {"a missing list", "shop_pet", nullptr},
+        {"a number where a text belongs", "tosyo_main", 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json damaged = online(id).value();
+        damaged[c.key] = c.value;
+        ASSERT_TRUE(test::update(database, "Save", {{id, damaged}}).result.ok());
+        auto const stored = preferences.values();
+        auto const secret = secrets.values();
+        ASSERT_EQ(download(id, kMail, kPass), OnlineDbResult::Completed);
+        EXPECT_FALSE(game->LoadDatabase());
+        EXPECT_EQ(preferences.values(), stored);
+        EXPECT_EQ(secrets.values(), secret);
+        EXPECT_TRUE(game->save_data->initialized);
+    }
+}
+
+// The same game over the REST client, against a loopback server that holds its answers until
+// the test lets them go.
+class OnlineWaitTest : public OnlineSaveTest {
+protected:
+    void beforeStart() override { environment.database = &rest; }
+
+    test::DbLoopbackServer server{"token"};
+    MainThreadQueue main_thread;
+    WebClient web{main_thread};
+    RestDatabase rest{web, server.address(), "token"};
+};
+
+TEST_F(OnlineWaitTest, AfterSevenSecondsTheWaitEndsAsFailedAndALateAnswerChangesNothing)
+{
+    registerOnline();
+    std::string const id = game->save_data->user_id;
+    game->save_data->point_buy = 70;
+    game->save_data->saveAll();
+    server.fail(test::DbLoopbackServer::Failure::Held);
+
+    struct Request {
+        char const* what;
+        OnlineRequestState& state;
+        std::function<void()> send;
+    };
+    std::vector<Request> const requests{
+        {"upload", GameController::saveResult, [&] { game->SaveOnline(false); }},
+        {"download", GameController::loadResult, [&] { game->LoadOnline(id, kMail, kPass); }},
+    };
+    for (Request const& request : requests) {
+        SCOPED_TRACE(request.what);
+        size_t const received = server.count();
+        request.send();
+        std::optional<OnlineDbResult> acted;
+        int frames = 0;
+        harness.engine().routines().start(game->object().weak_from_this(), "test.wait",
+            waitForOnlineResult(request.state, harness.engine().time(), GameController::time_out_limit,
+                [&](OnlineDbResult result) { acted = result; }));
+        while (!acted && frames < 600) {
+            harness.step();
+            ++frames;
+        }
+        EXPECT_EQ(acted, OnlineDbResult::Falted);
+        EXPECT_GE(frames, 7 * 60) << "not before seven seconds";
+        EXPECT_LE(frames, 7 * 60 + 3);
+        // The held request was sent, and its answer only now comes.
+        EXPECT_EQ(server.count(), received + 1);
+    }
+    auto const stored = preferences.values();
+    server.releaseHeld();
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (web.pending() > 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(web.pending(), 0u);
+    harness.step();
+    EXPECT_EQ(GameController::saveResult.load(), OnlineDbResult::Falted);
+    EXPECT_EQ(GameController::loadResult.load(), OnlineDbResult::Falted);
+    EXPECT_FALSE(game->LoadDatabase()) << "the late download is not kept";
+    EXPECT_EQ(preferences.values(), stored);
+}
+
+}
+}
