@@ -2,6 +2,8 @@
 
 #include "content/Const.h"
 #include "content/UpdateText.h"
+#include "core/BackKey.h"
+#include "core/TopMenu.h"
 #include "core/FadeModes.h"
 #include "core/HomeScene.h"
 #include "core/LoadingScreen.h"
@@ -11,6 +13,7 @@
 #include "core/ServerClock.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/media/Resources.h"
@@ -43,13 +46,17 @@ void GameController::onEnable()
     Instance = this;
     if (pause_listener_ == 0)
         pause_listener_ = engine()->onPause([this](bool paused) { onPause(paused); });
+    if (key_listener_ == 0)
+        key_listener_ = engine()->onKey([this](Key key) { onKey(key); });
 }
 
 void GameController::onDisable()
 {
     if (pause_listener_ != 0 && engine())
         engine()->removePauseListener(pause_listener_);
-    pause_listener_ = 0;
+    if (key_listener_ != 0 && engine())
+        engine()->removeKeyListener(key_listener_);
+    pause_listener_ = key_listener_ = 0;
 }
 
 void GameController::start()
@@ -292,6 +299,47 @@ void GameController::UpdateLanguageSetting()
 {
     if (NovelPlayer* player = novelPlayer())
         player->setLanguage(getGengo() == 1 ? "English" : "Japanese");
+}
+
+void GameController::onKey(Key key)
+{
+    if (key == Key::Escape) {
+        goBack();
+        return;
+    }
+    if (NovelPlayer* player = novelPlayer(); player && player->root().activeInHierarchy())
+        player->handleKey(key);
+}
+
+void GameController::goBack()
+{
+    if (Object* popups = pop_up_layer.get(); popups && popups->activeInHierarchy() && backOnPopUps(*popups))
+        return;
+    NovelPlayer* player = novelPlayer();
+    bool const reading = player && player->root().activeInHierarchy();
+    if (Object* layer = save_window.get();
+        layer && layer->activeInHierarchy() && backOnPopUps(*layer, player ? &player->root() : nullptr))
+        return;
+    if (reading) {
+        player->handleKey(Key::Escape);
+        return;
+    }
+    if (no_tap && no_tap->activeSelf())
+        return;
+    Object* header = top_menu.get();
+    if (Object* title = u20.get(); title && title->activeInHierarchy()) {
+        if (Button* back = ownBackButton(*title))
+            back->click();
+        return;
+    }
+    if (header && header->activeInHierarchy()) {
+        if (Object* back = header->find("SceneTitle/Back"); back && back->activeInHierarchy()) {
+            header->need<TopMenu>().backButton();
+            return;
+        }
+    }
+    if (Button* back = ownBackButton(GetCurrentScene().object()))
+        back->click();
 }
 
 void GameController::onPause(bool paused)

@@ -14,6 +14,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/db/Database.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Tween.h"
@@ -190,6 +191,12 @@ public:
 
     // Shared facilities.
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);
+    // The back key (Escape, the phone's back, the right mouse button), as phone games take it:
+    // the top pop-up closes (over the screens or over the novel layer); else the novel player,
+    // while a story is read, takes it as its own Escape; else, unless a transition is running,
+    // the current screen goes back: the header's back button when the header shows it, else the
+    // screen's own back button (see BackKey.h).
+    void goBack();
     void ShowBg(bool visible);
 
     // Selection.
@@ -214,6 +221,7 @@ public:
 
 private:
     void onPause(bool paused);
+    void onKey(Key key);
     void makeFadeSwitch(int mode);
     TweenManager& tweens() const;
 
@@ -226,6 +234,7 @@ private:
     std::shared_ptr<Download> download_;
     std::string w_pass_;
     std::uint64_t pause_listener_ = 0;
+    std::uint64_t key_listener_ = 0;
     unsigned cross_fade_ = 0;  // the latest cross-fade; only its end lifts the touch blocker
 };
 

@@ -100,16 +100,11 @@ GameNovel::GameNovel(Engine& engine, GameEnvironment& environment, std::filesyst
     NovelPlayer& player = *player_;
     player.on_scenario_start = [] { LoadingScreen::Instance().Hide(); };
     player.root().require("Title").add<AutoStartGame>().title = [&player] { player.title().pressStart(); };
-    key_listener_ = engine.onKey([this](Key key) {
-        if (player_->root().activeInHierarchy())
-            player_->handleKey(key);
-    });
     environment_.novel = player_.get();
 }
 
 GameNovel::~GameNovel()
 {
-    engine_.removeKeyListener(key_listener_);
     if (environment_.novel == player_.get())
         environment_.novel = nullptr;
 }

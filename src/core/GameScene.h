@@ -39,8 +39,8 @@ std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path con
 
 // The game's novel player, built under the game scene's novel layer ("NovelLayer") once the
 // scene is there and made known to the controller as `environment.novel`. Its title view is
-// pressed by an automatic start, every scenario start hides the loading overlay, and the keys no
-// text field takes reach it while the novel layer is active.
+// pressed by an automatic start and every scenario start hides the loading overlay; the
+// controller hands it the keys while the novel layer is active (GameController::goBack).
 //
 // The owner drops it while the engine still runs: the player takes its layout out of the tree
 // and its listeners off the engine. Throws LookupError when the scene has no novel layer and
@@ -60,7 +60,6 @@ private:
     GameEnvironment& environment_;
     LayoutLoader layouts_;
     std::unique_ptr<NovelPlayer> player_;
-    std::uint64_t key_listener_ = 0;
 };
 
 }

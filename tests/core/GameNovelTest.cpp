@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 
 #include "core/LoadingScreen.h"
+#include "core/TopMenu.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/novel/NovelScreens.h"
 
 #include <gmock/gmock.h>
@@ -191,9 +193,39 @@ TEST_F(GameNovelTest, KeysReachThePlayerWhileTheNovelLayerIsActive)
     EXPECT_FALSE(player().backlogOpen());
     EXPECT_EQ(menus, 1);
 
+    game->top_menu->need<TopMenu>().ShowKyotuNovelLayer();
+    harness.advance(0.25);
+    harness.key(Key::Escape);
+    EXPECT_EQ(menus, 1) << "the common menu over the story closes first";
+    harness.advance(0.3);
+    EXPECT_EQ(harness.require("NovelLayer").child("Kyotu"), nullptr);
+
     harness.require("NovelLayer").setActive(false);
     harness.key(Key::Escape);
     EXPECT_EQ(menus, 1);
+}
+
+TEST_F(GameNovelTest, TheWheelScrollsTheBacklog)
+{
+    playToALine();
+    for (int frame = 0; frame < 3000 && player().backlog().size() < 20; ++frame) {
+        if (player().lineComplete())
+            player().advance();
+        harness.step();
+    }
+    harness.key(Key::Up);
+    ASSERT_TRUE(player().backlogOpen());
+    auto& list = harness.require("NovelLayer/NovelPlayer/Backlog/List").need<ScrollView>();
+    ASSERT_GT(list.scrollRange().y, 0) << "the backlog needs more lines than it shows: " << player().backlog().size();
+    harness.engine().layout();
+    Vec2 const over = harness.engine().pointer().tapPoint(list.object());
+    harness.send(WheelEvent{over, {0, 1}});
+    harness.step();
+    EXPECT_GT(list.verticalNormalizedPosition(), 0) << "up: towards the earlier lines";
+    float const up = list.verticalNormalizedPosition();
+    harness.send(WheelEvent{over, {0, -1}});
+    harness.step();
+    EXPECT_LT(list.verticalNormalizedPosition(), up);
 }
 
 }

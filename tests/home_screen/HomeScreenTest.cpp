@@ -326,6 +326,24 @@ TEST_F(HomeScreenTest, EachButtonRemovesTheBalloonAndLeavesForItsScreen)
     }
 }
 
+TEST_F(HomeScreenTest, TheWheelTurnsThePages)
+{
+    auto& pages = harness.require("U1/Pages").need<PageScrollView>();
+    harness.engine().layout();
+    Vec2 const over = harness.engine().pointer().tapPoint(harness.require("U1/Pages"));
+    struct Turn {
+        Vec2 notches;
+        size_t page;
+    };
+    // Down or to the right: onwards; a touchpad's half notches add up; past the last page nothing.
+    Turn const turns[] = {{{0, -1}, 1}, {{0, -1}, 1}, {{0, 1}, 0}, {{0.5f, 0}, 0}, {{0.5f, 0}, 1}};
+    for (Turn const& turn : turns) {
+        harness.send(WheelEvent{over, turn.notches});
+        harness.advance(0.5);
+        EXPECT_EQ(pages.currentPage(), turn.page);
+    }
+}
+
 TEST_F(HomeScreenTest, EnteringRedrawsFromTheRecordAndTurnsBackToTheFirstPage)
 {
     harness.require("U1/Pages").need<PageScrollView>().setPage(1);

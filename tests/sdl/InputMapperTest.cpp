@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -181,6 +182,47 @@ TEST_F(InputMapperTest, EscapeThePhonesBackKeyAndTheRightButtonAreOneBackAction)
         }
         EXPECT_EQ(backs, c.backs);
         EXPECT_EQ(pointer_events, c.pointer_events);
+    }
+}
+
+SDL_Event wheel(float x, float y, int mouse_x, int mouse_y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL,
+    Uint32 which = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = direction;
+    e.wheel.mouseX = mouse_x;
+    e.wheel.mouseY = mouse_y;
+    return e;
+}
+
+TEST_F(InputMapperTest, TheWheelIsNotchesWhereThePointerIs)
+{
+    struct Case {
+        char const* name;
+        SDL_Event event;
+        std::optional<WheelEvent> expected;
+    };
+    Case const cases[] = {
+        {"one notch up", wheel(0, 1, 100, 67), WheelEvent{{200, 1200}, {0, 1}}},
+        {"a touchpad's half notch right", wheel(0.5f, 0, 0, 0), WheelEvent{{0, 1334}, {0.5f, 0}}},
+        {"natural scrolling", wheel(0, -2, 375, 667, SDL_MOUSEWHEEL_FLIPPED), WheelEvent{{750, 0}, {0, 2}}},
+        {"a touch's echo", wheel(0, 1, 10, 10, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), std::nullopt},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const out = feed({c.event});
+        ASSERT_EQ(out.size(), c.expected ? 1u : 0u);
+        if (!c.expected)
+            continue;
+        ASSERT_TRUE(std::holds_alternative<WheelEvent>(out[0]));
+        EXPECT_EQ(std::get<WheelEvent>(out[0]).position, c.expected->position);
+        EXPECT_EQ(std::get<WheelEvent>(out[0]).notches, c.expected->notches);
     }
 }
 

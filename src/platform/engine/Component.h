@@ -73,6 +73,10 @@ public:
     virtual void onBeginDrag(PointerInfo const&) {}
     virtual void onDrag(PointerInfo const&) {}
     virtual void onEndDrag(PointerInfo const&) {}
+    // The mouse wheel turned over the object (see WheelEvent); true when this moved something.
+    // The wheel goes to the components of the top-most hit and then up its parents, until one
+    // takes it.
+    virtual bool onWheel(Vec2) { return false; }
 
 protected:
     Component() = default;

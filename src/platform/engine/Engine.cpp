@@ -55,6 +55,8 @@ void Engine::frame(double real_delta, std::span<InputEvent const> events)
     for (auto const& event : events) {
         if (auto const* pointer = std::get_if<PointerEvent>(&event)) {
             pointer_.dispatch(*pointer);
+        } else if (auto const* wheel = std::get_if<WheelEvent>(&event)) {
+            pointer_.dispatch(*wheel);
         } else if (auto const* text = std::get_if<TextEvent>(&event)) {
             if (auto* field = focusedField()) {
                 auto keep = field->object().shared_from_this();

@@ -24,6 +24,13 @@ struct TextEvent {
     std::string text;
 };
 
+// The mouse wheel (or a touchpad's scroll) over `position`: notches turned, x to the right,
+// y away from the user (scrolling up); fractions from precise devices.
+struct WheelEvent {
+    Vec2 position;
+    Vec2 notches;
+};
+
 enum class Key { Enter, Space, Escape, Left, Right, Up, Down, Backspace };
 
 struct KeyEvent {
@@ -31,6 +38,6 @@ struct KeyEvent {
 };
 
 // One backend event, in the order the backend saw them.
-using InputEvent = std::variant<PointerEvent, TextEvent, KeyEvent>;
+using InputEvent = std::variant<PointerEvent, TextEvent, KeyEvent, WheelEvent>;
 
 }

@@ -137,6 +137,17 @@ void PointerDispatcher::beginFrame()
     released_this_frame_ = false;
 }
 
+void PointerDispatcher::dispatch(WheelEvent const& event)
+{
+    auto const hits = hitsAt(event.position);
+    for (Object* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent()) {
+        auto keep = o->shared_from_this();
+        for (auto const& component : o->components())
+            if (component->onWheel(event.notches))
+                return;
+    }
+}
+
 void PointerDispatcher::dispatch(PointerEvent const& event)
 {
     last_position_ = event.position;

@@ -30,6 +30,7 @@ public:
     explicit PointerDispatcher(Object& root) : root_(root) {}
 
     void dispatch(PointerEvent const& event);
+    void dispatch(WheelEvent const& event);
     HitResult hitTest(Vec2 world) const;
     // Every raycast target under `world`, top-most first.
     std::vector<Object*> hitsAt(Vec2 world) const;

@@ -87,6 +87,29 @@ void ScrollView::setOffset(Vec2 target)
     fireBinding(on_value_changed, object());
 }
 
+namespace {
+
+// Notches along the axis a sideways list scrolls on: its own wheel, else the vertical one
+// (turned down: onwards).
+float sidewaysNotches(Vec2 notches) { return notches.x != 0 ? notches.x : -notches.y; }
+
+}
+
+bool ScrollView::onWheel(Vec2 notches)
+{
+    if (dragging_)
+        return false;
+    Vec2 move{notches.x, -notches.y};
+    if (!vertical)
+        move.x = sidewaysNotches(notches);
+    Vec2 const before = offset();
+    setOffset(before + move * kWheelStep);
+    if (offset() == before)
+        return false;
+    stopMovement();
+    return true;
+}
+
 float ScrollView::verticalNormalizedPosition() const
 {
     Vec2 range = scrollRange();
@@ -228,6 +251,22 @@ void PageScrollView::onBeginDrag(PointerInfo const& info)
 {
     snapping_ = false;
     ScrollView::onBeginDrag(info);
+}
+
+bool PageScrollView::onWheel(Vec2 notches)
+{
+    if (dragging_)
+        return false;
+    wheel_ += sidewaysNotches(notches);
+    if (std::abs(wheel_) < 1)
+        return wheel_ != 0;
+    size_t const before = current_page_;
+    if (wheel_ > 0)
+        nextPage();
+    else
+        previousPage();
+    wheel_ = 0;
+    return current_page_ != before;
 }
 
 void PageScrollView::released()

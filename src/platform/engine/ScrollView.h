@@ -47,7 +47,12 @@ public:
     void onBeginDrag(PointerInfo const&) override;
     void onDrag(PointerInfo const&) override;
     void onEndDrag(PointerInfo const&) override;
+    // A notch scrolls kWheelStep; a vertical wheel over a list that only scrolls sideways moves
+    // it sideways (down: to the right).
+    bool onWheel(Vec2 notches) override;
     void update(float dt) override;
+
+    static constexpr float kWheelStep = 100;  // canvas units a notch
 
 protected:
     // Content offset from its rest position (start of both axes), in the viewport's units.
@@ -84,6 +89,8 @@ public:
     void previousPage() { setPage(current_page_ == 0 ? 0 : current_page_ - 1, Motion::Animate); }
 
     void onBeginDrag(PointerInfo const&) override;
+    // A notch's worth of wheel, in either direction, turns one page.
+    bool onWheel(Vec2 notches) override;
     void update(float dt) override;
 
 private:
@@ -95,6 +102,7 @@ private:
     float snap_from_ = 0;
     float snap_to_ = 0;
     float snap_elapsed_ = 0;
+    float wheel_ = 0;  // notches turned towards the next page, not yet a page's worth
 };
 
 }

@@ -94,6 +94,14 @@ Lifecycle InputMapper::map(SDL_Event const& event, std::vector<InputEvent>& out)
         last_mouse_ = fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         out.push_back(PointerEvent{Kind::Move, kMousePointerId, last_mouse_});
         return Lifecycle::None;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID)
+            return Lifecycle::None;
+        float const flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        Vec2 const at = fromWindow(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        out.push_back(WheelEvent{at, Vec2{event.wheel.preciseX, event.wheel.preciseY} * flip});
+        return Lifecycle::None;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
