@@ -205,7 +205,16 @@ TEST_F(GameNovelTest, KeysReachThePlayerWhileTheNovelLayerIsActive)
     EXPECT_EQ(menus, 1);
 }
 
-TEST_F(GameNovelTest, TheWheelScrollsTheBacklog)
+// A player who agreed to the terms of use before: nothing lies over the story.
+class ReturningPlayerNovelTest : public GameNovelTest {
+    void beforeStart() override
+    {
+        GameNovelTest::beforeStart();
+        preferences.set("init_kbn", "1");
+    }
+};
+
+TEST_F(ReturningPlayerNovelTest, TheWheelScrollsTheBacklog)
 {
     playToALine();
     for (int frame = 0; frame < 3000 && player().backlog().size() < 20; ++frame) {
