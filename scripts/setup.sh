@@ -31,10 +31,16 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}")
-[ "${QM_CI:-0}" = 1 ] && cmake_args+=(-DQM_WERROR=ON)
-[ "${QM_SANITIZE:-0}" = 1 ] && cmake_args+=(-DQM_SANITIZE=ON)
-if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ]; then
+# Every option is passed either way, so that a value left in the cache by an earlier run (warnings
+# as errors after a CI run, say) never carries over.
+werror=OFF; [ "${QM_CI:-0}" = 1 ] && werror=ON
+sanitize=OFF; [ "${QM_SANITIZE:-0}" = 1 ] && sanitize=ON
+build_type=${QM_BUILD_TYPE:-RelWithDebInfo}
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQM_WERROR="$werror" -DQM_SANITIZE="$sanitize")
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt" 2>/dev/null; }
+if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ] ||
+  [ "$(cached QM_WERROR)" != "$werror" ] || [ "$(cached QM_SANITIZE)" != "$sanitize" ] ||
+  [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ]; then
   cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >/dev/null
 fi
 if ! cmake --build "$build_dir" > "$build_dir/build.log" 2>&1; then

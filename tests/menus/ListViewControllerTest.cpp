@@ -137,6 +137,28 @@ TEST_F(ListViewControllerTest, SelectItemSwitchesOnThatItemsToggle)
     EXPECT_THAT(errors, ElementsAre(HasSubstr("no item 3")));
 }
 
+TEST_F(ListViewControllerTest, AnItemScrolledOutOfViewTakesNoPress)
+{
+    // 600 of items in a view 400 high: the last two lie below it.
+    list->CreateItems(6, [](Object& item, int index) { item.setName("Item" + std::to_string(index)); });
+    harness.step();
+    Object& last = *content().child(5);
+    Rect const where = last.worldRect();
+    Vec2 const centre{where.x + where.w / 2, where.y + where.h / 2};
+    ASSERT_TRUE((Rect{0, 0, 750, 1334}.contains(centre))) << "the item lies over the canvas, below the list";
+    EXPECT_THAT(harness.whyNotTappable(last.path()), HasSubstr("outside its viewport"));
+
+    harness.pointer(PointerEvent::Kind::Down, centre);
+    harness.pointer(PointerEvent::Kind::Up, centre);
+    harness.step();
+    EXPECT_FALSE(last.need<Toggle>().isOn()) << "a press where the item is drawn nowhere";
+
+    list->GetScrollView()->setVerticalNormalizedPosition(0);
+    harness.step();
+    harness.tap(last.path());
+    EXPECT_TRUE(last.need<Toggle>().isOn()) << "scrolled into view, the item takes the tap";
+}
+
 TEST_F(ListViewControllerTest, PropertiesComeFromTheScrollViewOnFirstUse)
 {
     EXPECT_EQ(list->ScrollType(), ListViewController::Type::Vertical);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/novel/Book.h"
 
@@ -21,21 +24,42 @@ std::string encoded()
     return *Book::encode(sampleSheets());
 }
 
+void expectSampleSheets(Book const& book)
+{
+    auto sheets = sampleSheets();
+    ASSERT_EQ(book.sheetCount(), sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        EXPECT_EQ(book.sheetName(i), sheets[i].name);
+        auto sheet = book.sheet(i);
+        EXPECT_EQ(sheet.name, sheets[i].name);
+        EXPECT_EQ(sheet.rows, sheets[i].rows) << "sheet " << i;
+    }
+    EXPECT_EQ(book.findSheet("kashi_main_002"), 2u);
+    EXPECT_EQ(book.findSheet("kashi_main_003"), std::nullopt);
+}
+
 TEST(BookFormat, ReadsBackWhatWasWritten)
 {
     std::string error;
     auto book = Book::parse(encoded(), &error);
     ASSERT_TRUE(book) << error;
-    auto sheets = sampleSheets();
-    ASSERT_EQ(book->sheetCount(), sheets.size());
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        EXPECT_EQ(book->sheetName(i), sheets[i].name);
-        auto sheet = book->sheet(i);
-        EXPECT_EQ(sheet.name, sheets[i].name);
-        EXPECT_EQ(sheet.rows, sheets[i].rows) << "sheet " << i;
-    }
-    EXPECT_EQ(book->findSheet("kashi_main_002"), 2u);
-    EXPECT_EQ(book->findSheet("kashi_main_003"), std::nullopt);
+    expectSampleSheets(*book);
+}
+
+// The sample sheets as bytes written once apart from the program, after the format described in
+// Book.h: a change to the format (a field, an order, the checksum) shows here even when the
+// writer and the reader change together.
+TEST(BookFormat, KeepsThePinnedBytes)
+{
+    auto const file = std::filesystem::path(QM_SOURCE_DIR) / "tests/novel_book/fixtures/sample.book";
+    std::ifstream in(file, std::ios::binary);
+    std::string const pinned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pinned.size(), 267u);
+    EXPECT_TRUE(encoded() == pinned) << "the writer no longer writes the pinned bytes";
+    std::string error;
+    auto book = Book::readFile(file, &error);
+    ASSERT_TRUE(book) << error;
+    expectSampleSheets(*book);
 }
 
 TEST(BookFormat, ReadsTheBytesOfAResource)
