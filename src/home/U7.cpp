@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
 #include "platform/services/SystemServices.h"
 
 namespace qm {
@@ -52,8 +53,11 @@ void U7::init()
         self.setAsLastSibling();
     ShowSpecialLaw(false);
     ShowCredits(false);
-    if (Object* setting = self.find("Body/Menu/Setting"))
+    if (Object* setting = self.find("Body/Menu/Setting")) {
         setting->need<Button>().interactable = !fromReading;
+        // Shown faded while it cannot be pressed.
+        setting->need<Image>().color.a = fromReading ? 0.45f : 1.f;
+    }
     self.require("Body/Links").setActive(!environment_->site_root.empty());
     fadeInFromTransparent(self, [this] { flg = true; });
 }
