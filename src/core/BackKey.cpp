@@ -37,14 +37,14 @@ Button* findButton(Object& object, std::initializer_list<std::string_view> words
     return nullptr;
 }
 
+}
+
 BackAction* backActionOf(Object& object)
 {
     for (auto const& component : object.components())
         if (auto* action = dynamic_cast<BackAction*>(component.get()))
             return action;
     return nullptr;
-}
-
 }
 
 bool backOnPopUps(Object& layer, Object const* skip)

@@ -14,6 +14,9 @@ protected:
     ~BackAction() = default;
 };
 
+// The pop-up's or panel's own answer to the back key, when its behaviour gives one.
+BackAction* backActionOf(Object& object);
+
 // The back key on the pop-ups under `layer`, top-most first, `skip` left out. The first shown
 // one closes: through a BackAction on it, or else by its close button (the first shown,
 // interactable button whose handler's name holds "close", "cancel" or "back", in any case). A

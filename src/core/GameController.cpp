@@ -316,7 +316,8 @@ void GameController::goBack()
     if (Object* popups = pop_up_layer.get(); popups && popups->activeInHierarchy() && backOnPopUps(*popups))
         return;
     NovelPlayer* player = novelPlayer();
-    bool const reading = player && player->root().activeInHierarchy();
+    // The player's layer stays shown between stories; only a scenario that plays is being read.
+    bool const reading = player && player->root().activeInHierarchy() && !player->isScenarioEnded();
     if (Object* layer = save_window.get();
         layer && layer->activeInHierarchy() && backOnPopUps(*layer, player ? &player->root() : nullptr))
         return;
@@ -328,10 +329,18 @@ void GameController::goBack()
         return;
     Object* header = top_menu.get();
     if (Object* title = u20.get(); title && title->activeInHierarchy()) {
-        if (Button* back = ownBackButton(*title))
+        if (BackAction* action = backActionOf(*title))
+            action->onBack();
+        else if (Button* back = ownBackButton(*title))
             back->click();
         return;
     }
+    // The settings lie over whatever screen is current.
+    if (Object& settings = GetScene(SCENE_ID::U7).object(); settings.activeInHierarchy())
+        if (BackAction* action = backActionOf(settings)) {
+            action->onBack();
+            return;
+        }
     if (header && header->activeInHierarchy()) {
         if (Object* back = header->find("SceneTitle/Back"); back && back->activeInHierarchy()) {
             header->need<TopMenu>().backButton();

@@ -174,6 +174,14 @@ void U20::cautionClose()
         caution->setActive(false);
 }
 
+void U20::onBack()
+{
+    if (Object* caution = cautionObj.get(); caution && caution->activeSelf())
+        cautionClose();
+    else
+        hikitugiClose();
+}
+
 std::string U20::typed(std::string_view input) const
 {
     return std::string(utf8::trim(object().require<InputField>(input).text()));

@@ -2,6 +2,7 @@
 
 #include "content/Const.h"
 #include "content/LocalizeString.h"
+#include "core/BackKey.h"
 #include "core/Scene.h"
 #include "core/ScreenContracts.h"
 #include "platform/engine/Object.h"
@@ -18,7 +19,7 @@ struct GameEnvironment;
 // The title screen over the home screen: the title picture and message, the start, data-transfer
 // and language buttons, and the transfer panel that fetches the record kept online by another
 // device. At the first start the terms of use open over it and must be accepted first.
-class U20 : public SceneOf<U20>, public TitleScreen {
+class U20 : public SceneOf<U20>, public TitleScreen, public BackAction {
 public:
     static constexpr std::string_view kTypeName = "U20";
 
@@ -57,6 +58,8 @@ public:
     void changeUserId() { clearWarning(userIdWarningText); }
     void changeMail() { clearWarning(mailWarningText); }
     void changePwd() { clearWarning(pwdWarningText); }
+    // The back key: the caution panel closes, else the transfer panel; the title itself stays.
+    void onBack() override;
 
 private:
     void setU0Text(std::string_view path, std::string_view id);

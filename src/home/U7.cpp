@@ -70,6 +70,17 @@ void U7::backButton()
     fadeOutThen(object(), [this] { object().setActive(false); });
 }
 
+void U7::onBack()
+{
+    for (ObjectRef const* panel : {&speciallawview_popup, &credits_popup}) {
+        if (Object* shown = panel->get(); shown && shown->activeSelf()) {
+            shown->setActive(false);
+            return;
+        }
+    }
+    backButton();
+}
+
 Object& U7::popUpParent() const { return qm::popUpParent(fromReading); }
 
 void U7::select(int no)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BackKey.h"
 #include "core/Scene.h"
 #include "core/TopMenu.h"
 #include "platform/engine/Object.h"
@@ -15,7 +16,7 @@ struct GameEnvironment;
 // The settings: the language and reading-mode pop-up, the data-transfer screen, the documents,
 // the legal-notice and credits panels and the pages of the game's web site. One instance lies
 // over the screens; the other, marked fromReading, inside the novel layer for use while reading.
-class U7 : public SceneOf<U7>, public SettingsScene {
+class U7 : public SceneOf<U7>, public SettingsScene, public BackAction {
 public:
     static constexpr std::string_view kTypeName = "U7";
 
@@ -38,6 +39,8 @@ public:
     void view(int no);
     void ShowSpecialLaw(bool visible);
     void ShowCredits(bool visible);
+    // The back key: the legal-notice or credits panel closes, else the settings.
+    void onBack() override;
 
 private:
     Object& popUpParent() const;

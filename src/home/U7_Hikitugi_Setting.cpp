@@ -177,6 +177,14 @@ void U7_Hikitugi_Setting::info()
 
 void U7_Hikitugi_Setting::infoClose() { object().require("Caution").setActive(false); }
 
+void U7_Hikitugi_Setting::onBack()
+{
+    if (object().require("Caution").activeSelf())
+        infoClose();
+    else
+        close();
+}
+
 void U7_Hikitugi_Setting::close()
 {
     if (!flg)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BackKey.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 
@@ -23,7 +24,7 @@ RegistrationCheck checkRegistration(std::string_view mail, std::string_view pass
 // The data-transfer screen of the settings: the player's transfer id with its copy button, the
 // registration status, and the form that registers a mail address and a password and keeps the
 // record online under the id.
-class U7_Hikitugi_Setting : public BehaviourOf<U7_Hikitugi_Setting> {
+class U7_Hikitugi_Setting : public BehaviourOf<U7_Hikitugi_Setting>, public BackAction {
 public:
     static constexpr std::string_view kTypeName = "U7_Hikitugi_Setting";
 
@@ -48,6 +49,8 @@ public:
     void changeMail() { clearError("Mail"); }
     void changePass() { clearError("Pass"); }
     void changeConfirm() { clearError("Confirm"); }
+    // The back key: the caution panel closes, else the screen.
+    void onBack() override;
 
 private:
     std::string typed(std::string_view name) const;

@@ -116,6 +116,11 @@ TEST_F(TitleTest, TheFirstStartShowsTheTermsUntilTheyAreAccepted)
     EXPECT_TRUE(testing::termsOpen(*harness));
     EXPECT_FALSE(titleGone());
 
+    // The back key does not take the terms away: they wait for their answer.
+    harness->key(Key::Escape);
+    seconds(0.5);
+    EXPECT_TRUE(testing::termsOpen(*harness));
+
     // Both documents open over the terms and close again.
     struct Document {
         char const* button;
@@ -235,6 +240,17 @@ TEST_F(TitleTest, ARecordRegisteredOnOneDeviceIsTransferredToAnotherWithTheRight
     ASSERT_TRUE(testing::titleOpen(*harness));
     std::string const mine = GameController::Instance->save_data->user_id;
     ASSERT_NE(mine, id);
+    // The back key closes the caution, then the panel; the title stays.
+    harness->tap("U20/Bg/Hikitugi");
+    seconds(0.3);
+    harness->tap("U20/Hikitugi/Info");
+    EXPECT_TRUE(harness->isActive("U20/Hikitugi/Caution"));
+    for (int press = 0; press < 3; ++press) {
+        harness->key(Key::Escape);
+        seconds(0.3);
+    }
+    EXPECT_FALSE(harness->isActive("U20/Hikitugi"));
+    EXPECT_TRUE(testing::titleOpen(*harness));
     harness->tap("U20/Bg/Hikitugi");
     seconds(0.3);
 

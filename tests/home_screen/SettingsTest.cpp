@@ -314,3 +314,50 @@ TEST_F(TransferSettingTest, TheReadingInstanceCannotOpenIt)
 
 }
 }
+
+namespace qm {
+namespace {
+
+// The back key (Escape, the phone's back) on the settings and what they open: what lies on top
+// closes first, one layer a press.
+TEST_F(TransferSettingTest, TheBackKeyClosesWhatLiesOnTopFirst)
+{
+    auto back = [this] {
+        harness.key(Key::Escape);
+        seconds(0.3);
+    };
+    auto present = [this](std::string const& path) { return harness.engine().find(path) && harness.isActive(path); };
+    openTransfer();
+    harness.drag(std::string(kScreen) + "/Bg/Form", {0, -900});
+    seconds(2);
+    harness.tap(form("Info"));
+    ASSERT_TRUE(present(std::string(kScreen) + "/Caution"));
+    back();
+    EXPECT_FALSE(present(std::string(kScreen) + "/Caution"));
+    EXPECT_TRUE(present(kScreen));
+    back();
+    EXPECT_FALSE(present(kScreen));
+    EXPECT_TRUE(shown(S::U7));
+
+    struct Layer {
+        char const* open;
+        char const* shown;
+    };
+    for (Layer const l : {Layer{"U7/Body/Menu/Gengo", "PopUpLayer/U7_GengopopUp"}, Layer{"U7/Body/Menu/Kiyaku", "PopUpLayer/U7_View"},
+             Layer{"U7/Body/Menu/SpecialLaw", "U7/Body/SpecialLaw"}, Layer{"U7/Body/Menu/Credits", "U7/Body/Credits"}}) {
+        SCOPED_TRACE(l.open);
+        harness.tap(l.open);
+        seconds(0.3);
+        ASSERT_TRUE(present(l.shown));
+        back();
+        EXPECT_FALSE(present(l.shown));
+        EXPECT_TRUE(shown(S::U7));
+    }
+    back();
+    EXPECT_FALSE(shown(S::U7));
+    EXPECT_EQ(game->getNowSceneID(), S::U1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}
+}
