@@ -96,6 +96,8 @@ void GameController::start()
         platform.log_event = [](std::string_view view, std::string_view event_name, std::string_view action) {
             AnalyticsManager::LogEvent(view, event_name, action);
         };
+    if (!platform.upload)
+        platform.upload = [this] { SaveOnline(false); };
     save_data = std::make_unique<SaveData>(env.preferences, env.secrets, std::move(platform));
     save_data->init();
     setGengoSource([] {

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/services/SerialWorker.h"
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace qm {
 
@@ -16,33 +12,19 @@ namespace qm {
 // too long for a frame. The hash of the last password is kept, so automatic uploads hash once.
 class RecordUploader {
 public:
-    RecordUploader();
-    // Waits for the upload being hashed; uploads still queued are dropped (never completed).
-    ~RecordUploader();
-    RecordUploader(RecordUploader const&) = delete;
-    RecordUploader& operator=(RecordUploader const&) = delete;
+    // Waits for the upload being hashed; uploads still queued end as Canceled.
+    ~RecordUploader() { thread_.stop(); }
 
     // Sends {id: content} as an update of the children of `save`; `content` holds the password as
-    // typed under "pass". `done` runs on the database client's thread (or on the uploader's when
-    // the password cannot be hashed).
+    // typed under "pass". `done` runs on the database client's thread, or on the uploader's when
+    // the upload ends before it reaches the database.
     void upload(DbReference save, std::string id, nlohmann::json content, Database::Done done);
 
 private:
-    struct Job {
-        DbReference save;
-        std::string id;
-        nlohmann::json content;
-        Database::Done done;
-    };
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
+    // Only the uploader's thread reads and writes these.
     std::string hashed_password_;
     std::string hash_;
-    std::thread thread_;
+    SerialWorker thread_;
 };
 
 }

@@ -28,6 +28,8 @@ struct SavePlatform {
     std::function<std::string()> new_uuid;  // a random UUID, lower-case 8-4-4-4-12
     // Analytics event (view, event, value); may be empty while there is no analytics.
     std::function<void(std::string_view, std::string_view, std::string_view)> log_event;
+    // The automatic online save (an upload only once the record is registered); may be empty.
+    std::function<void()> upload;
 };
 
 // The player record. Every field is kept as text under its own key of the preference store;
@@ -105,7 +107,7 @@ public:
     // Ownership. The returned slot of addShopItem is -1 when nothing could be recorded; an id
     // holding a separator of the stored texts ("," ";" "!") is refused with an error line.
     int addShopItem(int character, int kind, std::string_view id, bool set);
-    // Marks the side story owned and saves the record.
+    // Marks the side story owned, saves the record and uploads it (once it is registered).
     void addSubStory(std::string_view id);
     bool WasSubStoryPurchased(std::string_view id) const;
     bool WasItemPurchased(const ItemReleaseData& entry) const;

@@ -78,6 +78,8 @@ void SaveData::addSubStory(std::string_view id)
             log::warning("addSubStory: side-story number out of range in " + std::string(id));
     }
     saveAll();
+    if (platform_.upload)
+        platform_.upload();
 }
 
 bool SaveData::WasSubStoryPurchased(std::string_view id) const

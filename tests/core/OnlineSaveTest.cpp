@@ -105,6 +105,19 @@ TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndOnlyAHashOfT
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(OnlineSaveTest, ASideStoryPurchaseUploadsTheRecordOnceItIsRegistered)
+{
+    SaveData& record = *game->save_data;
+    auto const before = GameController::saveResult.ticket();
+    record.addSubStory("kashi_sub_003");
+    EXPECT_EQ(GameController::saveResult.ticket(), before) << "nothing is uploaded before registration";
+
+    registerOnline();
+    record.addSubStory("kashi_sub_004");
+    EXPECT_EQ(settle(GameController::saveResult), OnlineDbResult::Completed);
+    EXPECT_TRUE(online(record.user_id).child("kashi_sub").text().value_or("").starts_with("1,0,0,1,1,"));
+}
+
 TEST_F(OnlineSaveTest, ADownloadNeedsTheIdTheMailAndThePasswordExactly)
 {
     registerOnline();
@@ -249,6 +262,11 @@ TEST_F(OnlineWaitTest, AfterSevenSecondsTheWaitEndsAsFailedAndALateAnswerChanges
         SCOPED_TRACE(request.what);
         size_t const received = server.count();
         request.send();
+        // The request is at the server, which holds it.
+        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.count() == received && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(server.count(), received + 1);
         std::optional<OnlineDbResult> acted;
         int frames = 0;
         harness.engine().routines().start(game->object().weak_from_this(), "test.wait",
@@ -261,8 +279,6 @@ TEST_F(OnlineWaitTest, AfterSevenSecondsTheWaitEndsAsFailedAndALateAnswerChanges
         EXPECT_EQ(acted, OnlineDbResult::Falted);
         EXPECT_GE(frames, 7 * 60) << "not before seven seconds";
         EXPECT_LE(frames, 7 * 60 + 3);
-        // The held request was sent, and its answer only now comes.
-        EXPECT_EQ(server.count(), received + 1);
     }
     auto const stored = preferences.values();
     server.releaseHeld();

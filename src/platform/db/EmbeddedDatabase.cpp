@@ -2,13 +2,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SerialWorker.h"
 
 #include <sqlite3.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 namespace qm {
 namespace {
@@ -203,54 +200,16 @@ private:
 
 struct EmbeddedDatabase::Worker {
     Worker(std::optional<std::filesystem::path> database_file, std::optional<std::filesystem::path> seed_file)
-        : file(std::move(database_file)), seed(std::move(seed_file)), thread([this] { run(); })
+        : file(std::move(database_file)), seed(std::move(seed_file))
     {
     }
 
     ~Worker()
     {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        thread.join();
+        thread.stop();
+        tree.reset();
         if (db)
             sqlite3_close(db);
-    }
-
-    using Task = std::function<void(bool canceled)>;
-
-    void add(Task task)
-    {
-        {
-            std::lock_guard lock(mutex);
-            tasks.push_back(std::move(task));
-        }
-        wake.notify_one();
-    }
-
-    void run()
-    {
-        for (;;) {
-            Task task;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !tasks.empty(); });
-                if (stopping)
-                    break;
-                task = std::move(tasks.front());
-                tasks.pop_front();
-            }
-            task(false);
-        }
-        std::deque<Task> left;
-        {
-            std::lock_guard lock(mutex);
-            left.swap(tasks);
-        }
-        for (auto& task : left)
-            task(true);
     }
 
     // The tree, opened at the first request; null with `open_error` set when it cannot be.
@@ -323,11 +282,8 @@ struct EmbeddedDatabase::Worker {
     std::unique_ptr<Tree> tree;
     std::string open_error;
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Task> tasks;
-    bool stopping = false;
-    std::thread thread;
+    // Last, so that it is there for every request and only it touches the file.
+    SerialWorker thread;
 };
 
 namespace {
@@ -345,7 +301,7 @@ EmbeddedDatabase::~EmbeddedDatabase() = default;
 
 void EmbeddedDatabase::checkServices(Done done)
 {
-    worker_->add([this, done = std::move(done)](bool was_canceled) {
+    worker_->thread.post([this, done = std::move(done)](bool was_canceled) {
         if (was_canceled)
             return done(canceled());
         if (!worker_->open())
@@ -362,7 +318,7 @@ void EmbeddedDatabase::updateChildren(std::string path, nlohmann::json children,
         return done({DbStatus::BadRequest, "the children are not an object"});
     if (auto problem = valueProblem(children, depthOf(path)))
         return done({DbStatus::BadRequest, *problem});
-    worker_->add([this, path = std::move(path), children = std::move(children), done = std::move(done)](bool was_canceled) {
+    worker_->thread.post([this, path = std::move(path), children = std::move(children), done = std::move(done)](bool was_canceled) {
         if (was_canceled)
             return done(canceled());
         Tree* tree = worker_->open();
@@ -381,7 +337,7 @@ void EmbeddedDatabase::getOrderedByKey(std::string path, Got done)
 {
     if (auto problem = dbPathProblem(path))
         return done({DbStatus::BadRequest, *problem}, {});
-    worker_->add([this, path = std::move(path), done = std::move(done)](bool was_canceled) {
+    worker_->thread.post([this, path = std::move(path), done = std::move(done)](bool was_canceled) {
         if (was_canceled)
             return done(canceled(), {});
         Tree* tree = worker_->open();
