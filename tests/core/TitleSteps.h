@@ -43,7 +43,9 @@ bool stepUntil(Harness& harness, Ready ready, int limit = 600)
 
 // Runs frames (`frame` runs one) while an online request runs, one every 10 ms of real time, so
 // that the work it does on its own threads (hashing a password takes a good part of a second) is
-// done long before the 7 s of frames the screens wait; then the frames that show its result.
+// done long before the 7 s of frames the screens wait; then the frames that show its result. An
+// answer that comes within a few frames hides the loading overlay while it is still fading in,
+// which takes it away 31 frames after it was shown: 60 frames cover that.
 template <class Frame>
 void awaitOnline(OnlineRequestState const& state, Frame frame)
 {
@@ -51,7 +53,7 @@ void awaitOnline(OnlineRequestState const& state, Frame frame)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         frame();
     }
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 60; ++i)
         frame();
 }
 inline void awaitOnline(Harness& harness, OnlineRequestState const& state)
