@@ -1,5 +1,7 @@
 #include "app/ComposePreview.h"
 
+#include "content/TextParse.h"
+#include "data/SaveText.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
@@ -12,20 +14,11 @@ namespace qm {
 
 StringList ComposePreview::parseOutfit(std::string_view text)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.remove_suffix(1);
+    text = trim(text);
     if (text.ends_with(';'))
         text.remove_suffix(1);
-    if (text.ends_with(','))
-        text.remove_suffix(1);
-    StringList columns;
-    for (size_t start = 0;;) {
-        size_t const comma = text.find(',', start);
-        columns.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos)
-            return columns;
-        start = comma + 1;
-    }
+    auto const columns = save_text::split(text, ',');
+    return {columns.begin(), columns.end()};
 }
 
 ComposePreview::ComposePreview(int chara, std::optional<StringList> outfit) : chara_(chara), kisekae_(defaultKisekae())

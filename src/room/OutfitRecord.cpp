@@ -45,16 +45,16 @@ std::string_view OutfitRecord::operator[](int column) const
     return (*row_)[static_cast<size_t>(column)];
 }
 
-std::vector<std::string_view> splitEntries(std::string_view list)
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separators)
 {
-    std::vector<std::string_view> entries;
+    std::vector<std::string_view> parts;
     size_t start = 0;
     for (;;) {
-        size_t const dot = list.find('.', start);
-        entries.push_back(list.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos)
-            return entries;
-        start = dot + 1;
+        size_t const end = text.find_first_of(separators, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
     }
 }
 

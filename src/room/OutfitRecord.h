@@ -29,8 +29,11 @@ private:
     StringList const* row_ = nullptr;
 };
 
-// The entries of a "."-separated list, the empty list giving one empty entry as a split does.
-std::vector<std::string_view> splitEntries(std::string_view list);
+// The parts of a text between any of the separators, empty ones included: "" gives one empty
+// part, "a." two.
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separators);
+// The entries of a "."-separated list.
+inline std::vector<std::string_view> splitEntries(std::string_view list) { return splitAt(list, "."); }
 
 // True for "non" and for an empty text, after trimming.
 bool isEmptyEntry(std::string_view entry);

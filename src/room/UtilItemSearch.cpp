@@ -3,6 +3,7 @@
 #include "content/Const.h"
 #include "content/TextParse.h"
 #include "platform/services/DataFolder.h"
+#include "room/OutfitRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -11,18 +12,7 @@
 namespace qm::Util {
 namespace {
 
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t const end = text.find_first_of(separators, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
+using kisekae::splitAt;
 
 int charaOfKey(std::string_view key)
 {
