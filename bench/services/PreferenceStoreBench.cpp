@@ -76,6 +76,31 @@ void setAndFlush46Keys(benchmark::State& state)
 }
 BENCHMARK(setAndFlush46Keys)->Unit(benchmark::kMicrosecond);
 
+// A frame that changed one key of a whole record. `wait` 0: what the end of the frame costs the
+// main thread (the record encoded and handed to the writer, whose write and sync run meanwhile;
+// frames faster than a write coalesce). `wait` 1: the whole flush until the file is synced.
+void frameWithOneChange(benchmark::State& state)
+{
+    bool const wait = state.range(0) != 0;
+    auto folder = benchFolder();
+    FilePreferenceStore store(folder / "pref.dat");
+    for (auto const& [key, value] : record(0))
+        store.set(key, value);
+    store.flush();
+    long frame = 0;
+    for (auto _ : state) {
+        store.set("point_free", std::to_string(frame++));
+        if (wait)
+            store.flush();
+        else
+            store.flushInBackground();
+    }
+    if (!store.flush())
+        state.SkipWithError("flush failed");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(frameWithOneChange)->ArgName("wait")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void openStore46Keys(benchmark::State& state)
 {
     auto folder = benchFolder();

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "app/SavingRefusedNotice.h"
+
 #include "core/BootLoader.h"
 #include "core/GameScene.h"
 #include "home/U1.h"
@@ -115,6 +117,10 @@ void GameSession::everyFrame()
     // The controller starts in the frame after the hand-over; the player is there by then.
     if (boot_ && boot_->isDone() && !novel_started_)
         startNovel();
+    if (!refusal_shown_ && GameController::Instance && preferences_->savingRefused()) {
+        refusal_shown_ = true;
+        showSavingRefusedNotice(*engine_, GameController::Instance->getGengo() == 1);
+    }
 }
 
 void GameSession::startNovel()

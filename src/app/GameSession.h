@@ -65,6 +65,7 @@ private:
     std::unique_ptr<GameNovel> novel_;
     bool novel_started_ = false;
     uint64_t end_of_frame_ = 0;
+    bool refusal_shown_ = false;
 };
 
 }

@@ -136,6 +136,40 @@ TEST_F(GameSessionTest, AWrongTypedNovelSettingLeavesTheStoriesOn)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A record the game cannot open (here a link that loops; no permission is the usual case) may
+// be whole: the game runs, tells the player in one line and replaces nothing.
+TEST_F(GameSessionTest, ARecordThatCannotBeOpenedIsNeverReplacedAndThePlayerIsTold)
+{
+    auto const file = *data.file("preferences.dat");
+    auto const kept = folder / "kept.dat";
+    {
+        FilePreferenceStore stored(kept);
+        stored.set("point_free", "5000");
+        ASSERT_TRUE(stored.flush());
+    }
+    std::filesystem::create_symlink("preferences.dat", file);
+    start();
+    ASSERT_TRUE(untilTheControllerStarts());
+    frame(120);
+    ASSERT_NE(harness.engine().find("SavingRefused/Text"), nullptr);
+    EXPECT_TRUE(active("SavingRefused"));
+    EXPECT_NE(harness.require("SavingRefused/Text").need<Label>().text().find("保存されません"), std::string::npos)
+        << "a first start is in Japanese";
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("preferences.dat cannot be opened"), std::string::npos) << errors[0];
+
+    harness.engine().setPaused(true);
+    game->flush();
+    game->close();
+    game.reset();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    std::filesystem::remove(file);
+    std::filesystem::rename(kept, file);
+    EXPECT_EQ(FilePreferenceStore(file).get("point_free"), "5000");
+    for (auto const& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
+}
+
 // A line in `wrong` for every shown language-switching component at `object` or below it that
 // does not show `language`.
 void wrongLanguage(Object& object, LanguageType language, std::vector<std::string>& wrong)
