@@ -95,6 +95,13 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
 
 GameSession::~GameSession() = default;
 
+InstallationFault GameSession::installationFault(std::string const& panel) const
+{
+    auto const file = scene_file_.parent_path() / "layouts" / (panel + ".json");
+    return InstallationFault("the installation is incomplete: the game has no panel \"" + panel + "\" (" +
+        file.string() + " is missing or broken); reinstall the game");
+}
+
 void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
 {
     engine_ = &engine;
@@ -109,14 +116,20 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     // The loader logs what it finds wrong as it goes.
     boot_ = std::make_unique<BootLoader>(engine, environment_, scene_file);
     boot_->showBootView();
+    if (!engine.find("Boot"))
+        throw installationFault("Boot");
 }
 
 void GameSession::everyFrame()
 {
     main_thread_.drain();
     // The controller starts in the frame after the hand-over; the player is there by then.
-    if (boot_ && boot_->isDone() && !novel_started_)
+    if (boot_ && boot_->isDone() && !novel_started_) {
+        // Checked before the controller starts, in this frame.
+        if (auto missing = GameController::missingPanel(engine_->root()))
+            throw installationFault(*missing);
         startNovel();
+    }
     if (!refusal_shown_ && GameController::Instance && preferences_->savingRefused()) {
         refusal_shown_ = true;
         showSavingRefusedNotice(*engine_, GameController::Instance->getGengo() == 1);

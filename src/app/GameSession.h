@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 namespace qm {
 
 class BootLoader;
+
+// A file the installation ships is missing or broken, so the game cannot run: the program says
+// so in one line and exits with status 1.
+class InstallationFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 class Engine;
 class GameNovel;
 class SystemServices;
@@ -38,7 +46,8 @@ public:
     // its novel layer. Every problem is logged and the game goes on with what could be built.
     void load(Engine& engine, std::filesystem::path const& scene_file);
     // Once per frame, before the engine's frame: what network completions handed to the main
-    // thread, and the novel player once the game scene is there.
+    // thread, and the novel player once the game scene is there. Throws InstallationFault when
+    // the game scene lacks a panel the game cannot run without.
     void everyFrame();
     // Writes the player's preference store and waits for it; after every pause, when the game
     // has saved. (Every frame that changed it has started a write already.)
@@ -49,6 +58,7 @@ public:
 
 private:
     void startNovel();
+    InstallationFault installationFault(std::string const& panel) const;
 
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<ProtectedStore> secrets_;

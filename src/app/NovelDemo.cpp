@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -79,6 +80,9 @@ int runWindow(NovelDemoPlan const& plan)
     });
     player.setLanguage(english(plan.label) ? "English" : "Japanese");
     player.jumpToLabel(plan.label);
+    // An unknown label ends at once (the player logged why): there is nothing to show.
+    if (player.isScenarioEnded())
+        return kFailed;
 
     std::vector<InputEvent> events;
     auto previous = std::chrono::steady_clock::now();
@@ -126,7 +130,13 @@ int runWindow(NovelDemoPlan const& plan)
 
 int runNovelDemo(NovelDemoPlan const& plan)
 {
-    return plan.headless ? runHeadless(plan) : runWindow(plan);
+    try {
+        return plan.headless ? runHeadless(plan) : runWindow(plan);
+    } catch (std::exception const& e) {
+        // A shipped file missing or broken (the player's layouts): the installation is at fault.
+        log::error(std::string("cannot play ") + plan.label + ": " + e.what());
+        return kFailed;
+    }
 }
 
 }

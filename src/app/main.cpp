@@ -373,7 +373,12 @@ int run(Options const& options)
         };
     }
     RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause, release};
-    return options.headless ? runHeadless(plan) : runWindow(plan);
+    try {
+        return options.headless ? runHeadless(plan) : runWindow(plan);
+    } catch (InstallationFault const& fault) {
+        log::error(fault.what());
+        return kFailed;
+    }
 }
 
 }

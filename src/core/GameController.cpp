@@ -59,6 +59,24 @@ void GameController::onDisable()
     pause_listener_ = key_listener_ = 0;
 }
 
+std::optional<std::string> GameController::missingPanel(Object& root)
+{
+    // What start() takes from the scene: without any of it the game cannot run.
+    for (char const* name : {"GameController", "TopMenu", "NoTap", "NovelLayer", "PopUpLayer", "Bg"})
+        if (!root.find(name))
+            return name;
+    if (!root.find(sceneIdName(SCENE_ID::U20)))
+        return sceneIdName(SCENE_ID::U20);
+    if (!root.getInChildren<LoadingScreen>())
+        return "Common/Loading";
+    for (SCENE_ID id : kRegisteredScenes) {
+        Object* panel = root.find(sceneIdName(id));
+        if (!panel || !panel->get<Scene>())
+            return sceneIdName(id);
+    }
+    return std::nullopt;
+}
+
 void GameController::start()
 {
     Instance = this;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ struct GameEnvironment {
 class GameController : public Behaviour {
 public:
     static constexpr std::string_view kTypeName = "GameController";
+    // The first panel of the game scene that start() needs and the scene lacks (its layout file
+    // is missing or broken), or nullopt.
+    static std::optional<std::string> missingPanel(Object& root);
     static inline GameController* Instance = nullptr;
 
     explicit GameController(GameEnvironment& environment) : environment_(&environment) {}

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include "ChildProcess.h"
+#include "ProgramTest.h"
 #include "platform/media/ImageCodec.h"
 
 namespace qm {
@@ -18,8 +19,6 @@ namespace {
 
 using testing::ProcessResult;
 namespace fs = std::filesystem;
-
-std::string const kBinary = QM_BUILD_DIR "/src/app/quillmere";
 
 struct DumpLine {
     bool active = false;
@@ -104,33 +103,15 @@ double meanDifference(Texture const& a, Texture const& b)
     return difference / n;
 }
 
-class SmokeTest : public ::testing::Test {
+class SmokeTest : public testing::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("qm-smoke-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // The installation's own settings must not leak into the test.
-        std::ofstream(dir / "empty.conf") << "# no settings\n";
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary << " is not built";
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(dir);
-    }
-
     std::vector<std::string> command(std::vector<std::string> const& args) const
     {
-        std::vector<std::string> argv{kBinary, "--assets", QM_SOURCE_DIR "/assets", "--resources",
-                                      QM_BUILD_DIR "/resources", "--data-dir", (dir / "profile").string(),
-                                      "--settings", (dir / "empty.conf").string()};
+        std::vector<std::string> scene_args;
         if (!scene.empty())
-            argv.insert(argv.end(), {"--scene", scene});
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
+            scene_args = {"--scene", scene};
+        scene_args.insert(scene_args.end(), args.begin(), args.end());
+        return programCommand(QM_SOURCE_DIR "/assets", scene_args);
     }
 
     ProcessResult run(std::vector<std::string> args, std::vector<std::string> env = {})
@@ -140,7 +121,6 @@ protected:
 
     void checkTestScene(testing::XvfbServer const& xvfb, std::string const& renderer);
 
-    fs::path dir;
     std::string scene = "layouts/test/showcase.scene";  // empty: the game itself
 };
 
