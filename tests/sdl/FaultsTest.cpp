@@ -124,7 +124,9 @@ TEST_F(FaultsTest, PlayWithoutItsSceneOrItsLayoutsExitsWithStatusOne)
 TEST_F(FaultsTest, AChangeSurvivesTheGameBeingKilledWhileItRuns)
 {
     fs::path const record = dir / "profile" / "preferences.dat";
-    std::ofstream(dir / "play.txt") << "wait 150\nflick left\nwait 100000000\n";
+    // A first start: the player agrees to the terms and starts the game, which the record keeps.
+    std::ofstream(dir / "play.txt") << "wait 150\ntap PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 2\n"
+                                       "tap PopUpLayer/KiyakuPopUp/Bg/StartGame\nwait 100000000\n";
     testing::ChildProcess game(command({"--headless", "--script", (dir / "play.txt").string()}), {});
     ASSERT_GT(game.pid(), 0);
     auto stored = [&]() -> std::optional<std::string> {
@@ -133,22 +135,21 @@ TEST_F(FaultsTest, AChangeSurvivesTheGameBeingKilledWhileItRuns)
             return std::nullopt;
         DecodedPreferences decoded = decodePreferences(read.bytes);
         EXPECT_EQ(decoded.status, DecodedPreferences::Status::Ok) << decoded.problem;
-        auto it = decoded.values.find("select_pair");
+        auto it = decoded.values.find("init_kbn");
         return it == decoded.values.end() ? std::nullopt : std::optional(it->second);
     };
-    // A first start shows the first pair; the flick moves on to the next.
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (stored() != "2" && std::chrono::steady_clock::now() < deadline)
+    while (stored() != "1" && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(game.pid(), SIGKILL);
     ProcessResult const killed = game.wait(std::chrono::seconds(30));
     EXPECT_EQ(killed.signal, SIGKILL) << "the game was still running";
-    ASSERT_EQ(stored(), "2") << killed.err;
+    ASSERT_EQ(stored(), "1") << killed.err;
 
     // The next start reads that record as it is.
     ProcessResult const next = testing::runProcess(command({"--headless", "--frames", "120"}), {}, std::chrono::seconds(60));
     EXPECT_EQ(next.exit_status, 0) << next.err;
-    EXPECT_EQ(stored(), "2");
+    EXPECT_EQ(stored(), "1");
     for (auto const& entry : fs::directory_iterator(dir / "profile"))
         EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
 }
