@@ -33,14 +33,12 @@ public:
     void afterPause(std::function<void()> task) { after_pause_ = std::move(task); }
     // One frame. False once the application was asked to quit (the game was told it pauses).
     bool frame();
-    bool quitRequested() const { return quit_; }
     uint64_t frameCount() const { return frames_; }
     DrawList const& lastFrame() const { return last_; }
 
     // From now on, keeps the update, draw and present time of every frame, in milliseconds
     // (with vertical sync on, present waits for the display).
     void keepFrameTimes() { keep_frame_times_ = true; }
-    std::vector<double> const& frameTimes() const { return frame_ms_; }
     std::string frameStats() const;
 
     std::optional<std::string> runFrames(long frames) override;

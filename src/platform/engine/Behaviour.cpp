@@ -43,14 +43,6 @@ bool Behaviour::invoke(std::string_view name, HandlerCall const& call)
     return true;
 }
 
-std::vector<std::string> Behaviour::handlerNames() const
-{
-    std::vector<std::string> names;
-    for (auto const& [name, handler] : handlers_)
-        names.push_back(name);
-    return names;
-}
-
 void Behaviour::ensureDeclared()
 {
     if (declared_)

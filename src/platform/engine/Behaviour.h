@@ -46,7 +46,6 @@ public:
     bool hasHandler(std::string_view name) const { return handlers_.count(name) != 0; }
     // Calls the handler; false when this behaviour has none of that name.
     bool invoke(std::string_view name, HandlerCall const& call);
-    std::vector<std::string> handlerNames() const;
 
     // A field a layout can set: "behaviour": {"type": "U1", "pair": 2, "newsListObj": "News"}.
     // The layout reader writes the value into `target`, which points at a member of this

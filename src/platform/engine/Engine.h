@@ -106,7 +106,6 @@ public:
 
     // Objects destroyed this frame, taken out at its end.
     void scheduleDestroy(Object& object);
-    size_t pendingDestroyCount() const { return pending_destroy_.size(); }
 
 private:
     void runUpdates();

@@ -15,13 +15,6 @@ bool Image::setSprite(std::string path)
     return sprite_.empty() || texture_ != nullptr;
 }
 
-void Image::setTexture(TexturePtr texture)
-{
-    sprite_.clear();
-    texture_ = std::move(texture);
-    resolved_ = true;
-}
-
 TexturePtr const& Image::texture() const
 {
     if (!resolved_) {

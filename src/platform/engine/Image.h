@@ -22,8 +22,6 @@ public:
     // Loads the picture through the engine's resources when the object is in an engine's tree
     // (else on first draw). Returns whether it was found; an empty path clears the picture.
     bool setSprite(std::string path);
-    // Sets the picture directly (a texture made at run time); the sprite path is cleared.
-    void setTexture(TexturePtr texture);
     // The picture, loading it if needed; null when there is none or it was not found.
     TexturePtr const& texture() const;
     bool hasPicture() const { return texture() != nullptr; }

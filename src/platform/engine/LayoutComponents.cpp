@@ -290,14 +290,6 @@ ComponentKind const* findComponentKind(std::string_view type)
     return it == kinds().end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> componentKindNames()
-{
-    std::vector<std::string> names;
-    for (auto const& [name, kind] : kinds())
-        names.push_back(name);
-    return names;
-}
-
 std::vector<std::pair<std::string, HandlerBinding const*>> bindingsOf(Component const& component)
 {
     if (auto* b = dynamic_cast<Button const*>(&component))

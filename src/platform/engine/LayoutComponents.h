@@ -25,7 +25,6 @@ struct ComponentKind {
 };
 
 ComponentKind const* findComponentKind(std::string_view type);
-std::vector<std::string> componentKindNames();
 
 // The handler bindings a component carries, by property name.
 std::vector<std::pair<std::string, HandlerBinding const*>> bindingsOf(Component const& component);

@@ -237,8 +237,6 @@ void Object::setLocalPosition(Vec2 local)
 
 Rect Object::worldRect() const { return worldFrame().rect(); }
 Vec2 Object::worldScale() const { return worldFrame().scale; }
-Vec2 Object::worldPivot() const { return worldFrame().pivot_world; }
-Vec2 Object::worldToLocal(Vec2 world) const { return worldFrame().toLocal(world); }
 
 Component& Object::addComponent(std::unique_ptr<Component> component)
 {

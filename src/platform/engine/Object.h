@@ -81,8 +81,6 @@ public:
     // World space: canvas units, origin bottom left, y up.
     Rect worldRect() const;
     Vec2 worldScale() const;
-    Vec2 worldPivot() const;
-    Vec2 worldToLocal(Vec2 world) const;  // relative to this object's pivot, before its scale
     WorldFrame worldFrame() const;
 
     template <class T, class... Args>
@@ -115,7 +113,6 @@ private:
     friend void destroy(Object& object);
     explicit Object(std::string name);
 
-    void noteHierarchyChanged();
     std::string describe() const;
     ObjectPtr cloneInto(CloneMap& map) const;
 

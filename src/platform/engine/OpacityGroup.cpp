@@ -28,12 +28,4 @@ bool groupsAllowInteraction(Object const& object)
     return true;
 }
 
-bool groupsBlockRaycasts(Object const& object)
-{
-    for (Object const* o = &object; o; o = o->parent())
-        if (auto* group = o->get<OpacityGroup>(); group && !group->blocks_raycasts)
-            return false;
-    return true;
-}
-
 }

@@ -23,6 +23,5 @@ public:
 float effectiveAlpha(Object const& object);
 // False when an opacity group on the object or an ancestor says not interactable.
 bool groupsAllowInteraction(Object const& object);
-bool groupsBlockRaycasts(Object const& object);
 
 }

@@ -55,7 +55,6 @@ public:
     void restore(NovelVisualState const& state, Report const& report);
 
     Object* layerObject(std::string const& layer) const;
-    Object* fadeObject() const { return fade_.get(); }
 
 private:
     Object* show(NovelGraphic const& graphic, std::string const& path, GraphicKind kind, float fade, Report const& report);

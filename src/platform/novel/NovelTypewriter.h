@@ -24,7 +24,6 @@ public:
 
     // Characters (code points) of the line, and how many are shown.
     size_t length() const { return length_; }
-    size_t revealed() const { return revealed_; }
     void reveal(size_t count);
     void revealAll() { reveal(length_); }
     bool complete() const { return revealed_ >= length_; }

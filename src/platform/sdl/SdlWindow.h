@@ -55,7 +55,6 @@ public:
     // IME: the field's rect in canvas units (origin bottom left), for the candidate box.
     void startTextInput(Rect field);
     void stopTextInput();
-    bool textInputActive() const { return text_input_; }
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);

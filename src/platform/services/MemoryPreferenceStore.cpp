@@ -30,10 +30,6 @@ void MemoryPreferenceStore::deleteAll() { values_.clear(); }
 bool MemoryPreferenceStore::flush()
 {
     ++flush_count_;
-    if (flush_fails_) {
-        log::error("cannot write the preference store: writing was made to fail");
-        return false;
-    }
     flushed_ = values_;
     return true;
 }

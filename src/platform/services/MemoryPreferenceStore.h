@@ -20,13 +20,11 @@ public:
     // What the last successful flush made durable.
     PreferenceMap const& flushed() const { return flushed_; }
     int flushCount() const { return flush_count_; }
-    void setFlushFails(bool fails) { flush_fails_ = fails; }
 
 private:
     PreferenceMap values_;
     PreferenceMap flushed_;
     int flush_count_ = 0;
-    bool flush_fails_ = false;
 };
 
 // A protected store in memory only, for tests.
