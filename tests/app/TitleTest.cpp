@@ -3,10 +3,10 @@
 #include "core/GameController.h"
 #include "core/TopMenu.h"
 #include "platform/engine/InputField.h"
-#include "platform/base/Log.h"
 #include "platform/headless/Harness.h"
 
 #include "../core/TitleSteps.h"
+#include "../services/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -27,20 +27,10 @@ using testing::kTerms;
 // that a test can stop the game and start it again as a player would.
 class TitleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        log::setStderrEnabled(false);
-        sink_ = log::addSink([this](log::Level level, std::string_view line) {
-            if (level == log::Level::Error)
-                errors.emplace_back(line);
-        });
-        std::filesystem::remove_all(root);
-    }
+    void SetUp() override { std::filesystem::remove_all(root); }
     void TearDown() override
     {
         stop();
-        log::removeSink(sink_);
-        log::setStderrEnabled(true);
         std::filesystem::remove_all(root);
     }
 
@@ -93,12 +83,9 @@ protected:
 
     std::filesystem::path const root = std::filesystem::temp_directory_path() / ("title-test-" + std::to_string(::getpid()));
     std::filesystem::path folder = root / "A";
-    std::vector<std::string> errors;
+    test::LogCapture logs;
     std::unique_ptr<Harness> harness;
     std::unique_ptr<GameSession> game;
-
-private:
-    int sink_ = 0;
 };
 
 TEST_F(TitleTest, TheFirstStartShowsTheTermsUntilTheyAreAccepted)
@@ -162,7 +149,7 @@ TEST_F(TitleTest, TheFirstStartShowsTheTermsUntilTheyAreAccepted)
     harness->tap("U20/Bg/Start");  // during the fade-out: nothing more happens
     ASSERT_TRUE(frameUntil([this] { return titleGone(); }));
     EXPECT_TRUE(harness->isActive("U1"));
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
 }
 
 TEST_F(TitleTest, SwitchingTheLanguageFromTheTitleRefreshesItAtOnceAndTheScreensWhenThePopUpCloses)
@@ -202,7 +189,7 @@ TEST_F(TitleTest, SwitchingTheLanguageFromTheTitleRefreshesItAtOnceAndTheScreens
     stop();
     start();
     EXPECT_EQ(label("U20/Bg/Text"), "Welcome to Quillmere, the city of writers");
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
 }
 
 // One player on two devices (two data folders sharing one online database): registered on the
@@ -296,7 +283,7 @@ TEST_F(TitleTest, ARecordRegisteredOnOneDeviceIsTransferredToAnotherWithTheRight
     harness->tap("PopUpLayer/U7_Hikitugi_popUp/Bg/Close");
     seconds(0.3);
     EXPECT_EQ(harness->require("PopUpLayer").childCount(), 0u);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
 }
 
 }
