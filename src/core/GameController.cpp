@@ -7,6 +7,7 @@
 #include "core/FadeModes.h"
 #include "core/HomeScene.h"
 #include "core/LoadingScreen.h"
+#include "core/NewsInbox.h"
 #include "core/ScreenContracts.h"
 #include "core/TopMenu.h"
 #include "platform/analytics/AnalyticsManager.h"
@@ -104,6 +105,8 @@ void GameController::start()
     newsList.clear();
     releasedStoryList.clear();
     releasedItemList.clear();
+    news_received = false;
+    inbox_ = std::make_shared<NewsInbox>();
 
     str_list = &env.str_list;
     analytics_ = makeAnalyticsService(env.analytics);

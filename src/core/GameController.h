@@ -2,6 +2,7 @@
 
 #include "content/ItemReleaseData.h"
 #include "content/LocalizeString.h"
+#include "content/MainStoryReleaseInfo.h"
 #include "content/NewsData.h"
 #include "content/Str.h"
 #include "core/GameAnalytics.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Tween.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +31,8 @@
 
 namespace qm {
 
+class Clock;
+class NewsInbox;
 class NovelPlayer;
 class PreferenceStore;
 class ProtectedStore;
@@ -67,6 +71,9 @@ struct GameEnvironment {
     // The game's web site, whose pages the settings open; empty: the site is not shown.
     std::string site_root;
 
+    // The device's clock the NEW marks are reckoned against; null: the system's.
+    Clock const* clock = nullptr;
+
     // The novel player under the novel layer, there once the game scene is built (GameNovel);
     // null in a run without stories.
     NovelPlayer* novel = nullptr;
@@ -93,6 +100,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     void start() override;
+    // Takes what the news and release reads delivered since the last frame into the lists.
+    void update(float) override;
 
     // Scene settings.
     bool isDebug = false;
@@ -125,9 +134,12 @@ public:
     std::string select_item_no;
     int32_t story_go_kbn = 0;
     bool sinario_flg = false;
+    // The news and release lists, filled once after the online database has started. Main thread
+    // only: the reads' results come in through the controller's update.
     std::vector<NewsData> newsList;
     std::vector<ItemReleaseData> releasedItemList;
     std::vector<ItemReleaseData> releasedStoryList;
+    bool news_received = false;
     bool u4ChangeRoomFlag = false;
     // The online save: the root of the online database once its client has started, and the
     // downloaded record with the id it was fetched under, kept between the download and its
@@ -156,6 +168,30 @@ public:
     void startFadeNovel(int mode, std::string const& str, std::string const& name);
     void CloseWindow(SCENE_ID uid);
     void CloseLastWindow();
+
+    // News and releases. The three reads are made once the online database has started: the news
+    // into newsList, the released side stories into releasedStoryList and the released items the
+    // player does not own into releasedItemList. An entry whose date does not parse is skipped.
+    void setInfo();
+    void setReleaseStories();
+    void setReleaseItems();
+    // The coming volume `number` of `pair` from the scene settings, or null.
+    MainStoryReleaseInfo const* IsInReleaseList(int32_t pair, int32_t number) const;
+    // The released side story `id`, or null.
+    ItemReleaseData const* CheckStoryReleasedNewly(std::string_view id) const;
+    // The NEW date texts ("3/7"; none: no mark). An item's own mark lasts from before its day
+    // (future dates too) to 16 days after it; a character's, a category's and the room
+    // category's come from their newest item released 1 to 16 days ago.
+    std::optional<std::string> CheckCharaItemRelease(std::string_view id) const;
+    std::optional<std::string> CheckCharaItemRelease(int32_t chara_id) const;
+    std::optional<std::string> CheckCharaItemRelease(int32_t chara_id, int32_t type) const;
+    std::optional<std::string> CheckCharaRoomItemRelease() const;
+    // Drops a bought item (its image name, with or without ".png") from releasedItemList.
+    void RemoveReleaseItem(std::string_view id4);
+    // Whole days from a release's day to now (see releaseDayDifference).
+    int dayDifference(ItemReleaseData const& release) const;
+    std::chrono::local_seconds localNow() const;
+    void goU1ToU6();
 
     // The server clock: asks the game's web server for its time and keeps the highest time seen
     // in the record's last_time. getServerNowTime starts the same routine again.
@@ -226,6 +262,7 @@ public:
 private:
     void onPause(bool paused);
     void onKey(Key key);
+    std::optional<std::string> newestRelease(std::function<bool(ItemReleaseData const&)> const& matches) const;
     void makeFadeSwitch(int mode);
     TweenManager& tweens() const;
 
@@ -234,6 +271,8 @@ private:
     GameEnvironment* environment_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<RecordUploader> uploader_;
+    // Shared with the reads in flight, which may end after the controller is gone.
+    std::shared_ptr<NewsInbox> inbox_;
     // The download in flight or completed; its continuation writes it before ending the request.
     std::shared_ptr<Download> download_;
     std::string w_pass_;

@@ -60,6 +60,9 @@ Routine GameController::savedb()
     InitializeAnalytics();
     AnalyticsManager::LogEvent("U_1", "SelectedPair", Const::GetPairName(save_data->select_pair));
     saveDb = DbReference(*database);
+    setInfo();
+    setReleaseStories();
+    setReleaseItems();
 }
 
 void GameController::InitializeAnalytics()

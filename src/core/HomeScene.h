@@ -4,13 +4,14 @@
 
 namespace qm {
 
-// What the controller and the common menu ask of the home screen: its preparation at start-up
-// and the bookmark pop-up.
+// What the controller and the common menu ask of the home screen: its preparation at start-up,
+// the bookmark pop-up and the way to the news screen.
 class HomeScene {
 public:
     virtual ~HomeScene() = default;
     virtual void firstStart() = 0;
     virtual void openSiori(bool fromReading) = 0;
+    virtual void goU6() = 0;
 };
 
 // The bookmark pop-up copied by the home screen: "U9" opened from the common menu, "U2" from

@@ -6,7 +6,10 @@
 #include "core/GameController.h"
 #include "core/TopMenu.h"
 #include "platform/analytics/AnalyticsManager.h"
+#include "home/CharaLocalItem.h"
+#include "home/ItemCategoryButton.h"
 #include "home/U1_NewsItem.h"
+#include "home/U6.h"
 #include "home/U20.h"
 #include "home/U7.h"
 #include "platform/base/Log.h"
@@ -329,6 +332,9 @@ void registerHomeScreen(BehaviourRegistry& registry, GameEnvironment& environmen
 {
     registry.add(std::string(U1::kTypeName), [&environment] { return std::make_unique<U1>(environment); });
     registry.add<NewsItem>(std::string(NewsItem::kTypeName));
+    registry.add<U6>(std::string(U6::kTypeName));
+    registry.add<CharaLocalItem>(std::string(CharaLocalItem::kTypeName));
+    registry.add<ItemCategoryButton>(std::string(ItemCategoryButton::kTypeName));
     registerTitleScreens(registry, environment);
     registerSettingsScreens(registry, environment);
 }

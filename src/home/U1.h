@@ -66,7 +66,7 @@ public:
     void goU3_1();
     void goU4_1();
     void goU5_1();
-    void goU6();
+    void goU6() override;
     void openSiori(bool fromReading) override;
     void setJump();
     void ResetGame();
@@ -92,8 +92,9 @@ private:
     GameEnvironment* environment_;
 };
 
-// Registers the home screen under its screen code and its news entries, the title and the
-// settings with their pop-ups, after the core's defaults, so that they take their panels' place.
+// Registers the home screen under its screen code and its news entries, the news screen and the
+// NEW-mark entries, the title and the settings with their pop-ups, after the core's defaults,
+// so that they take their panels' place.
 void registerHomeScreen(BehaviourRegistry& registry, GameEnvironment& environment);
 
 }

@@ -1,7 +1,7 @@
 #include "home/U1_NewsItem.h"
 
 #include "core/GameController.h"
-#include "home/U1.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
 
 namespace qm {
@@ -11,32 +11,50 @@ void NewsItem::declare()
     field("dateText", dateText);
     field("contentText", contentText);
     field("titleFlag", titleFlag);
+    field("fitPadding", fitPadding);
     handle("OnGoButtonClicked", [this] { OnGoButtonClicked(); });
 }
 
-void NewsItem::show(NewsData const& data, bool title)
+void NewsItem::SetInfo(NewsData const& data)
 {
     newsData = data;
     dateText->need<Label>().setText(data.date);
-    contentText->need<Label>().setText((title ? data.titleStr : data.mainStr).GetString());
+    showContent(data.titleStr.GetString());
 }
 
-void NewsItem::SetInfo(NewsData const& data) { show(data, true); }
-
-void NewsItem::SetMainInfo(NewsData const& data) { show(data, false); }
+void NewsItem::SetMainInfo(NewsData const& data)
+{
+    newsData = data;
+    dateText->need<Label>().setText(data.date);
+    showContent(data.mainStr.GetString());
+}
 
 void NewsItem::UpdateText()
 {
     if (newsData)
-        contentText->need<Label>().setText((titleFlag ? newsData->titleStr : newsData->mainStr).GetString());
+        showContent((titleFlag ? newsData->titleStr : newsData->mainStr).GetString());
 }
+
+void NewsItem::showContent(std::string const& text)
+{
+    Object& content = *contentText;
+    Label& label = content.need<Label>();
+    label.setText(text);
+    if (Button* button = object().get<Button>())
+        button->interactable = leadsToNews();
+    if (fitPadding < 0)
+        return;
+    content.setSize({content.size().x, label.preferredHeight()});
+    float const top = -content.localPosition().y;
+    object().setSize({object().size().x, top + content.size().y + fitPadding});
+}
+
+bool NewsItem::leadsToNews() const { return !newsData || (newsData->url.empty() && newsData->date.empty()); }
 
 void NewsItem::OnGoButtonClicked()
 {
-    if (newsData && !(newsData->url.empty() && newsData->date.empty()))
-        return;
-    if (auto* home = dynamic_cast<U1*>(&GameController::Instance->GetScene(SCENE_ID::U1)))
-        home->goU6();
+    if (leadsToNews())
+        GameController::Instance->goU1ToU6();
 }
 
 }

@@ -11,7 +11,8 @@
 namespace qm {
 
 // One news entry: a date and the title (home screen) or the body (news screen) in the
-// player's language. Tapping an entry without a date or an address opens the news screen.
+// player's language. On the home screen an entry without a date and an address leads to the
+// news screen; a dated entry is information only, and its button takes no taps.
 class NewsItem : public BehaviourOf<NewsItem>, public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "NewsItem";
@@ -20,6 +21,9 @@ public:
     ObjectRef dateText;
     ObjectRef contentText;
     bool titleFlag = true;
+    // The entry grows to its text: the content label to the text's height and the entry to the
+    // label's bottom plus this padding. Negative: the entry keeps the layout's height.
+    float fitPadding = -1;
 
     void declare() override;
     void onEnable() override { UpdateText(); }
@@ -30,7 +34,8 @@ public:
     void OnGoButtonClicked();
 
 private:
-    void show(NewsData const& data, bool title);
+    bool leadsToNews() const;
+    void showContent(std::string const& text);
 };
 
 }

@@ -5,6 +5,7 @@
 #include "core/ScreenContracts.h"
 #include "home/U1.h"
 #include "home/U20.h"
+#include "home/U6.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -47,6 +48,23 @@ private:
     {
         calls_->push_back(recordedCall(typeName(), operation, *this));
     }
+    std::vector<std::string>* calls_;
+};
+
+// A screen class of its own (its layout binds its handlers) that only writes down the entries
+// the controller calls instead of making them.
+template <class Screen>
+class RecordingScreen : public Screen {
+public:
+    explicit RecordingScreen(std::vector<std::string>* calls) : calls_(calls) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingScreen>(*this); }
+
+    void startScene() override { note("startScene"); }
+    void backScene() override { note("backScene"); }
+    void commonScene() override { note("commonScene"); }
+
+private:
+    void note(std::string const& operation) { calls_->push_back(recordedCall(this->typeName(), operation, *this)); }
     std::vector<std::string>* calls_;
 };
 
@@ -134,6 +152,8 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingTitle>(environment, &calls); });
             else if (id == SCENE_ID::U7)
                 continue;  // the real settings: nothing here watches them
+            else if (id == SCENE_ID::U6)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U6>>(&calls); });
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

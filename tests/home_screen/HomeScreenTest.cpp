@@ -83,7 +83,8 @@ TEST_F(HomeScreenTest, StartUpPreparesTheHomeScreenUnderTheTitle)
     EXPECT_TRUE(picture(1).activeSelf());
     EXPECT_EQ(picture(1).localPosition(), (Vec2{U1::kShownX, U1::kShownY}));
     EXPECT_FALSE(picture(2).activeSelf());
-    EXPECT_FALSE(harness.require("U1/Pages/Viewport/Content/NewsPage/Card/News").activeSelf());
+    // The seed's news arrived while the title was shown.
+    EXPECT_TRUE(harness.require("U1/Pages/Viewport/Content/NewsPage/Card/News").activeSelf());
     EXPECT_FALSE(harness.require("U1/ResetButton").activeSelf());
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -249,6 +250,12 @@ TEST_F(HomeScreenTest, OnlyAPressAboveThePagesCanChangeThePair)
 
 TEST_F(HomeScreenTest, NewsFillsAsManySlotsAsThereAreItemsUpToFive)
 {
+    // The seed's six news items filled the block at start; each case starts a new wait, as a
+    // second first start does.
+    ASSERT_TRUE(testing::stepUntil(harness, [&] { return game->news_received; }));
+    harness.step();
+    game->newsList.clear();
+    home().firstStart();
     struct Case {
         int items;
         int shown;

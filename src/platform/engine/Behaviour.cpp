@@ -63,10 +63,19 @@ void Behaviour::field(std::string name, ObjectRef& target)
     object_fields_.push_back(&target);
 }
 
+void Behaviour::field(std::string name, std::vector<ObjectRef>& target)
+{
+    fields_[std::move(name)] = {Field::Kind::ObjectList, &target};
+    object_list_fields_.push_back(&target);
+}
+
 void Behaviour::remap(CloneMap const& map)
 {
     for (ObjectRef* ref : object_fields_)
         *ref = map.map(*ref);
+    for (std::vector<ObjectRef>* list : object_list_fields_)
+        for (ObjectRef& ref : *list)
+            ref = map.map(ref);
 }
 
 void BehaviourRegistry::add(std::string name, Factory factory)

@@ -51,7 +51,7 @@ public:
     // The layout reader writes the value into `target`, which points at a member of this
     // behaviour of the type `kind` names.
     struct Field {
-        enum class Kind { Bool, Int, Float, String, Object, Template };
+        enum class Kind { Bool, Int, Float, String, Object, ObjectList, Template };
         Kind kind;
         void* target;
     };
@@ -80,6 +80,8 @@ protected:
     void field(std::string name, std::string& target);
     // A path relative to this behaviour's object, resolved when the layout is built.
     void field(std::string name, ObjectRef& target);
+    // A list of such paths: "enObjs": ["En", "Title/En"].
+    void field(std::string name, std::vector<ObjectRef>& target);
     // A layout file name; the field receives the built template (not in any tree).
     void field(std::string name, ObjectPtr& target);
 
@@ -91,6 +93,7 @@ private:
     std::map<std::string, Handler, std::less<>> handlers_;
     std::map<std::string, Field, std::less<>> fields_;
     std::vector<ObjectRef*> object_fields_;
+    std::vector<std::vector<ObjectRef>*> object_list_fields_;
     bool enabled_ = true;
     bool started_ = false;
     bool declared_ = false;

@@ -319,6 +319,20 @@ ObjectPtr LayoutLoader::build(json const& node, Context& context, std::string co
                         else
                             problem(path, "bad value for " + label + ": expected an object path");
                         break;
+                    case Kind::ObjectList: {
+                        bool const paths = value.is_array()
+                            && std::all_of(value.begin(), value.end(), [](auto const& item) { return item.is_string(); });
+                        if (!paths) {
+                            problem(path, "bad value for " + label + ": expected a list of object paths");
+                            break;
+                        }
+                        auto& list = *static_cast<std::vector<ObjectRef>*>(f.target);
+                        list.assign(value.size(), ObjectRef());
+                        for (size_t i = 0; i < value.size(); ++i)
+                            context.pending.push_back(
+                                {object, &list[i], value[i].get<std::string>(), label + "[" + std::to_string(i) + "]"});
+                        break;
+                    }
                     case Kind::Template:
                         if (!value.is_string()) {
                             problem(path, "bad value for " + label + ": expected a layout file name");
