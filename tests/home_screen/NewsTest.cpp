@@ -345,9 +345,13 @@ TEST_F(NewsTest, TheNewsScreenOpensFromHomeWithItsHeaderAndLeadsBack)
     EXPECT_FALSE(shown(S::U6));
     EXPECT_FALSE(harness.isActive("TopMenu/SceneTitle/Back"));
 
-    // A second visit lists the news once.
+    // A second visit lists the news once; the back key leads home too.
     openNews();
     EXPECT_EQ(harness.require("U6/List/Viewport/Content").childCount(), 6u);
+    harness.key(Key::Escape);
+    harness.advance(0.6);
+    EXPECT_TRUE(shown(S::U1));
+    EXPECT_FALSE(shown(S::U6));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
