@@ -14,7 +14,8 @@ std::optional<std::string> hashPassword(std::string_view password);
 bool isPasswordHash(std::string_view stored);
 
 // Whether `typed` is the password `stored` stands for: checked against the hash when `stored` is
-// one, otherwise compared exactly, in time that does not depend on where they differ.
+// one, otherwise compared exactly, in time that does not depend on where they differ. A hash that
+// asks for more than 256 MiB or 16 passes (a hostile record names its own cost) never matches.
 bool passwordMatches(std::string_view stored, std::string_view typed);
 
 }
