@@ -3,6 +3,7 @@
 #include "content/LocalizationImage.h"
 #include "content/LocalizationObject.h"
 #include "content/LocalizedLabel.h"
+#include "content/StringTable.h"
 #include "core/LoadingScreen.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
@@ -220,7 +221,12 @@ TEST_F(GameSessionTest, AStoredEnglishRecordShowsEnglishFromTheFirstFrameOfTheGa
     std::vector<std::string> wrong;
     wrongLanguage(harness.engine().root(), LanguageType::English, wrong);
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
-    EXPECT_EQ(harness.require("U1/Pages/Viewport/Content/Menu/GoMain/Text").need<Label>().text(), "Main Story");
+    // The home screen names the stories as the string table does.
+    StringTable const& table = StringTable::Instance();
+    EXPECT_EQ(harness.require("U1/Pages/Viewport/Content/Menu/GoMain/Text").need<Label>().text(),
+        table.mainStoryTitle.GetString(LanguageType::English));
+    EXPECT_EQ(harness.require("U1/Pages/Viewport/Content/Menu/GoSub/Text").need<Label>().text(),
+        table.subStoryTitle.GetString(LanguageType::English));
 }
 
 }

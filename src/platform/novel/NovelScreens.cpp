@@ -105,8 +105,8 @@ void NovelSaveLoadScreen::fillSlot(size_t index, Object& cell)
     NovelSaveData const& save = player_.saves().slot(index);
     bool const is_auto = index < NovelSaveManager::kFirstBookmarkSlot;
     bool const english = player_.language() == NovelLanguage::English;
-    std::string number = is_auto ? (index == NovelSaveManager::kAutoMainSlot ? (english ? "Auto (main)" : "オート（本編）")
-                                                                             : (english ? "Auto (side)" : "オート（短編）"))
+    std::string number = is_auto ? (index == NovelSaveManager::kAutoMainSlot ? (english ? "Auto (Main Story)" : "オート（メインストーリー）")
+                                                                             : (english ? "Auto (Sub Story)" : "オート（サブストーリー）"))
                                  : "No." + std::to_string(index - NovelSaveManager::kFirstBookmarkSlot + 1);
     item.require<Label>("No").setText(number);
     item.require<Label>("Date").setText(save.has_data ? save.dateText() : "");
