@@ -106,7 +106,7 @@ std::vector<Flag> const& flags()
                              return std::nullopt;
                          }});
         }
-        t.push_back({"--play", "LABEL", "play one scenario label; with --headless, to its end, listing every problem",
+        t.push_back({"--play", "LABEL", "play one scenario label (with --script, --frames, --screenshot, --dump-tree as the game); with --headless alone, to its end, listing every problem",
                      text(&Options::play)});
         t.push_back({"--compose", "CHARA_ID",
                      "artists: draw character 1..8 in its room from an outfit record (default: the first-start outfit)",

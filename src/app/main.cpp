@@ -144,7 +144,14 @@ struct RunPlan {
     std::function<void()> after_pause;
     // What the game keeps in the engine's tree and listeners is let go of before the engine.
     std::function<void()> release;
+    // A run that is not bounded by frames or a script also ends once this says so.
+    std::function<bool()> finished;
 };
+
+bool runIsOver(RunPlan const& plan)
+{
+    return plan.finished && plan.finished();
+}
 
 // Calls the plan's release when a run leaves, however it leaves; made right after the engine, so
 // that it goes first.
@@ -214,7 +221,7 @@ int runHeadless(RunPlan const& plan)
         // Without a window, Ctrl-C and a termination request are the way to quit.
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
-        while (!g_stop_requested) {
+        while (!g_stop_requested && !runIsOver(plan)) {
             auto const next = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
             host.runFrames(1);
             std::this_thread::sleep_until(next);
@@ -264,7 +271,7 @@ int runWindow(RunPlan const& plan)
             status = kFailed;
         }
     } else {
-        while (loop.frame()) {
+        while (loop.frame() && !runIsOver(plan)) {
         }
     }
     if (options.frame_stats)
@@ -313,10 +320,8 @@ int run(Options const& options)
     std::filesystem::path const resources =
         options.resources_dir.empty() ? QM_DEFAULT_RESOURCES_DIR : options.resources_dir;
 
-    if (!options.play.empty())
-        return runNovelDemo({options.play, options.headless, resources, assets, data->root(), settings.font,
-                             options.window_width, options.window_height, settings.renderer == "software",
-                             options.frames, options.screenshot});
+    if (!options.play.empty() && options.headless && options.script.empty() && !options.frames)
+        return checkScene({options.play, resources, assets, settings.font});
     // The game itself, or a scene of its own given by --scene (the test scenes).
     std::unique_ptr<GameSession> game;
     // Without a window nothing is opened or copied: what is asked is only noted.
@@ -329,8 +334,15 @@ int run(Options const& options)
     std::function<void()> every_frame;
     std::function<void()> after_pause;
     std::function<void()> release;
+    std::function<bool()> finished;
     std::unique_ptr<ComposePreview> preview;
-    if (options.compose) {
+    std::unique_ptr<PlayScene> play;
+    if (!options.play.empty()) {
+        play = std::make_unique<PlayScene>(options.play, data->root(), assets);
+        load = [&play](Engine& engine, LayoutLoader&) { return play->load(engine); };
+        release = [&play] { play->release(); };
+        finished = [&play] { return play->finished(); };
+    } else if (options.compose) {
         std::optional<StringList> outfit;
         if (!options.outfit.empty())
             outfit = ComposePreview::parseOutfit(options.outfit);
@@ -372,7 +384,7 @@ int run(Options const& options)
             return attachScene(engine, loader, scene_file);
         };
     }
-    RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause, release};
+    RunPlan const plan{options, script, resources, assets, settings, load, every_frame, after_pause, release, finished};
     try {
         return options.headless ? runHeadless(plan) : runWindow(plan);
     } catch (InstallationFault const& fault) {

@@ -86,6 +86,36 @@ TEST_F(NovelPlayerTest, EndingMidwayAndUnknownLabels)
     EXPECT_EQ(errors[0], "Unknown scenario label: kashi_main_999");
 }
 
+// Alone (the writers' tool), without the game's hooks: back asks before the scene ends, the menu
+// and Escape open the player's own load list.
+TEST_F(NovelPlayerTest, AloneBackAsksFirstAndTheMenuOpensTheLoadList)
+{
+    player->jumpToLabel("kashi_main_001");
+    harness->step(30);
+    harness->tap("NovelPlayer/Game/Window/Buttons/Back");
+    ASSERT_TRUE(player->asking());
+    player->handleKey(Key::Enter);
+    EXPECT_TRUE(player->asking()) << "a question is answered, not read past";
+    harness->tap("NovelPlayer/Confirm/Box/No");
+    EXPECT_FALSE(player->isScenarioEnded());
+    harness->tap("NovelPlayer/Game/Window/Buttons/Back");
+    harness->tap("NovelPlayer/Confirm/Box/Yes");
+    EXPECT_TRUE(player->isScenarioEnded());
+
+    for (auto const& open : std::vector<std::function<void()>>{
+             [this] { harness->tap("NovelPlayer/Game/Window/Buttons/Menu"); }, [this] { player->handleKey(Key::Escape); }}) {
+        player->jumpToLabel("kashi_main_001");
+        harness->step(30);
+        open();
+        harness->step(30);
+        EXPECT_TRUE(player->saveLoadScreen().isOpen());
+        player->handleKey(Key::Escape);
+        harness->step(30);
+        EXPECT_FALSE(player->saveLoadScreen().isOpen());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(NovelPlayerTest, JumpsAndSpriteRemoval)
 {
     useBook({{"first", {header(), text("", "one"), {"Jump", "second"}, text("", "never")}},

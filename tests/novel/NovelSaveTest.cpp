@@ -1,5 +1,6 @@
 #include "NovelFixture.h"
 
+#include "platform/engine/Label.h"
 #include "platform/novel/NovelSave.h"
 #include "platform/novel/NovelSaveManager.h"
 #include "platform/novel/NovelScreens.h"
@@ -46,6 +47,41 @@ TEST_F(NovelSaveTest, ABookmarkReopensTheSameLineAndStageAlsoAfterARestart)
     harness->tap("NovelPlayer/SaveLoad/Grid/Cell3/Slot");
     EXPECT_EQ(player->currentText(), "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
     EXPECT_EQ(player->stage().state(), visual);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NovelSaveTest, SavingOverAFilledSlotAsksFirst)
+{
+    player->jumpToLabel("kashi_main_001");
+    ASSERT_TRUE(advanceTo("「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"));
+    size_t const slot = NovelSaveManager::kFirstBookmarkSlot + 1;
+    harness->tap("NovelPlayer/Game/Window/Buttons/Save");
+    harness->tap("NovelPlayer/SaveLoad/Grid/Cell3/Slot");
+    ASSERT_FALSE(player->asking()) << "an empty slot is written at once";
+    harness->tap("NovelPlayer/SaveLoad/Back");
+    ASSERT_TRUE(advanceTo("「朝霧先生！　原稿はどこですか！」"));
+
+    struct Answer {
+        std::function<void()> give;
+        std::string kept;
+    };
+    Answer const answers[] = {
+        {[this] { harness->tap("NovelPlayer/Confirm/Box/No"); }, "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"},
+        {[this] { player->handleKey(Key::Escape); }, "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"},
+        {[this] { harness->tap("NovelPlayer/Confirm/Box/Yes"); }, "「朝霧先生！　原稿はどこですか！」"},
+    };
+    for (Answer const& answer : answers) {
+        SCOPED_TRACE(answer.kept);
+        harness->tap("NovelPlayer/Game/Window/Buttons/Save");
+        harness->tap("NovelPlayer/SaveLoad/Grid/Cell3/Slot");
+        ASSERT_TRUE(player->asking());
+        EXPECT_EQ(harness->require("NovelPlayer/Confirm/Box/Text").need<Label>().text(), "このセーブに上書きしますか？");
+        answer.give();
+        EXPECT_FALSE(player->asking());
+        EXPECT_TRUE(player->saveLoadScreen().isOpen());
+        EXPECT_EQ(player->saves().slot(slot).title, answer.kept);
+        harness->tap("NovelPlayer/SaveLoad/Back");
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

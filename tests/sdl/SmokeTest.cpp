@@ -249,6 +249,40 @@ TEST_F(SmokeTest, PlayShowsAChapterInTheWindowForAGivenNumberOfFrames)
     EXPECT_GT(distinctColours(*shot), 200u) << "background, sprite and message window";
 }
 
+TEST_F(SmokeTest, PlayIsScriptedAsTheGameIsAndAsksBeforeLeavingTheScene)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    scene.clear();
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::string const mode = headless ? "headless" : "window";
+        fs::path const script = dir / (mode + "-play.txt");
+        fs::path const asked = dir / (mode + "-asked.txt");
+        fs::path const after = dir / (mode + "-after.txt");
+        std::ofstream(script) << "wait 30\n"
+                                 "tap NovelPlayer/Game/Window/Buttons/Back\n"
+                                 "dump " << asked.string() << "\n"
+                                 "tap NovelPlayer/Confirm/Box/Yes\n"
+                                 "wait 5\n";
+        std::vector<std::string> args{"--play", "kashi_main_001", "--script", script.string(), "--dump-tree",
+            after.string()};
+        if (headless)
+            args.push_back("--headless");
+        ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        auto const question = readDump(asked);
+        ASSERT_TRUE(question.count("NovelPlayer/Confirm/Box/Text")) << "no question before leaving";
+        EXPECT_TRUE(question.at("NovelPlayer/Confirm").active);
+        EXPECT_TRUE(question.at("NovelPlayer/Game").active);
+        EXPECT_EQ(question.at("NovelPlayer/Confirm/Box/Text").text, "このシーンを終了しますか？");
+        auto const left = readDump(after);
+        ASSERT_TRUE(left.count("NovelPlayer/Game"));
+        EXPECT_FALSE(left.at("NovelPlayer/Game").active) << "the scene ended on yes";
+    }
+}
+
 TEST_F(SmokeTest, ComposeDrawsOneCharacterInItsRoomHeadlessAndInTheWindow)
 {
     std::string error;

@@ -8,7 +8,7 @@ namespace qm {
 void NovelInput::declare()
 {
     for (char const* name : {"advance", "openBacklog", "closeBacklog", "toggleAuto", "toggleSkip", "save", "menu",
-             "back", "previousPage", "nextPage", "saveLoadBack", "pressStart", "tapSlot"}) {
+             "back", "previousPage", "nextPage", "saveLoadBack", "pressStart", "tapSlot", "confirmYes", "confirmNo"}) {
         std::string handler = name;
         handle(handler, [this, handler](HandlerCall const& call) {
             if (player)

@@ -82,6 +82,7 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
     backlog_view_ = std::make_unique<NovelBacklogView>(root_->require("Backlog"), *this);
     save_load_ = std::make_unique<NovelSaveLoadScreen>(root_->require("SaveLoad"), *this);
     title_ = std::make_unique<NovelTitleView>(root_->require("Title"));
+    confirm_ = root_->require("Confirm");
     if (config_.show_title)
         title_->show();
     refreshTexts();
@@ -581,14 +582,42 @@ void NovelPlayer::pressMenu()
 {
     if (on_menu)
         on_menu();
+    else if (running_)
+        openLoadList();
 }
 
 void NovelPlayer::pressBack()
 {
     if (on_back)
         on_back();
-    else
-        endScenario();
+    else if (running_)
+        ask("このシーンを終了しますか？", "Leave this scene?", [this] { endScenario(); });
+}
+
+void NovelPlayer::ask(std::string japanese, std::string english, std::function<void()> yes)
+{
+    Object& confirm = *confirm_.get();
+    confirm.require<Label>("Box/Text").setText(language_ == NovelLanguage::English ? english : japanese);
+    on_yes_ = std::move(yes);
+    confirm.setAsLastSibling();
+    confirm.setActive(true);
+}
+
+bool NovelPlayer::asking() const
+{
+    Object const* confirm = confirm_.get();
+    return confirm && confirm->activeSelf();
+}
+
+void NovelPlayer::answer(bool yes)
+{
+    if (!asking())
+        return;
+    confirm_->setActive(false);
+    auto const chosen = std::move(on_yes_);
+    on_yes_ = {};
+    if (yes && chosen)
+        chosen();
 }
 
 void NovelPlayer::openSaveList()
@@ -603,6 +632,11 @@ void NovelPlayer::openLoadList()
 
 void NovelPlayer::handleKey(Key key)
 {
+    if (asking()) {
+        if (key == Key::Escape)
+            answer(false);
+        return;
+    }
     switch (key) {
     case Key::Enter:
     case Key::Space:
@@ -685,6 +719,8 @@ void NovelPlayer::handleCall(std::string_view handler, std::string const& arg)
         save_load_->refresh();
     } else if (handler == "saveLoadBack")
         save_load_->back();
+    else if (handler == "confirmYes" || handler == "confirmNo")
+        answer(handler == "confirmYes");
     else if (handler == "pressStart")
         title_->pressStart();
     else if (handler == "tapSlot") {

@@ -131,8 +131,15 @@ public:
     void closeBacklog();
     bool backlogOpen() const;
     void pressSave();
+    // Without on_menu, the menu opens the player's own load list.
     void pressMenu();
+    // Without on_back, the player asks before the scenario ends.
     void pressBack();
+    // A yes-or-no question over the player, in its language: yes runs `yes`; no, or Escape,
+    // only closes it. A second question replaces the first.
+    void ask(std::string japanese, std::string english, std::function<void()> yes);
+    bool asking() const;
+    void answer(bool yes);
     // The keyboard: Enter and Space advance (or close the backlog), Escape closes what is
     // open or presses the menu, Up opens the backlog, Left rolls back a line.
     void handleKey(Key key);
@@ -204,6 +211,8 @@ private:
     std::unique_ptr<NovelBacklogView> backlog_view_;
     std::unique_ptr<NovelSaveLoadScreen> save_load_;
     std::unique_ptr<NovelTitleView> title_;
+    ObjectRef confirm_;
+    std::function<void()> on_yes_;
 
     NovelLanguage language_ = NovelLanguage::Japanese;
     bool running_ = false;

@@ -128,8 +128,14 @@ void NovelSaveLoadScreen::tapSlot(size_t index)
     if (mode_ == Mode::Save) {
         if (index < NovelSaveManager::kFirstBookmarkSlot)
             return;
-        player_.writeCurrentState(index);
-        refresh();
+        auto write = [this, index] {
+            player_.writeCurrentState(index);
+            refresh();
+        };
+        if (player_.saves().slot(index).has_data)
+            player_.ask("このセーブに上書きしますか？", "Save over this save?", write);
+        else
+            write();
         return;
     }
     NovelSaveData const save = player_.saves().slot(index);
