@@ -2,8 +2,9 @@
 // real game scene: the splash, the terms of use, the home screen with the tutorial balloon, the
 // next pair after a flick and the common menu open over the home screen (which has no header
 // button for it, so it is opened the way the header's button does); then the settings with the
-// language pop-up and the data-transfer screen; then, started again, the title with its transfer
-// panel. The terms, the title, the transfer panel and the settings are also taken in English.
+// language pop-up and the data-transfer screen, the home screen's news card and the news screen;
+// then, started again, the title with its transfer panel. The terms, the title, the
+// transfer panel, the settings and the news are also taken in English.
 //
 //     home_first_start_series docs/screenshots
 
@@ -60,6 +61,18 @@ public:
         GameController::Instance->top_menu->need<TopMenu>().showKyotu();
         harness.advance(0.4);
     }
+    // The home screen's news card, then the news screen, and back home.
+    void showNews(std::string const& language)
+    {
+        harness.flick("U1/Pages", {-400, 0});
+        harness.advance(1);
+        shot("12-home-news" + language + ".png");
+        harness.flick("U1/Pages", {400, 0});
+        harness.advance(1);
+        tap("U1/Pages/Viewport/Content/Menu/GoNews", 0.6);
+        shot("13-news" + language + ".png");
+        tap("TopMenu/SceneTitle/Back", 0.6);
+    }
     void switchLanguage()
     {
         tap("PopUpLayer/U7_GengopopUp/Bg/GengoBg", 0.1);
@@ -112,12 +125,20 @@ int run(std::filesystem::path const& folder)
         first.tap("U7/Body/Menu/Setting");
         first.shot("11-transfer-setting.png");
         first.tap(transfer + "Bg/SceneTitle/Back");
+        first.tap("U7/Body/SceneTitle/Back");
+        first.showNews("");
+        first.openMenu();
+        first.tap("PopUpLayer/Kyotu/Bg/Setting");
         first.tap("U7/Body/Menu/Gengo");
         first.switchLanguage();
         first.shot("09-settings-en.png");
         first.tap("U7/Body/Menu/Setting");
         first.shot("11-transfer-setting-en.png");
         first.tap(transfer + "Bg/SceneTitle/Back");
+        first.tap("U7/Body/SceneTitle/Back");
+        first.showNews("-en");
+        first.openMenu();
+        first.tap("PopUpLayer/Kyotu/Bg/Setting");
         first.tap("U7/Body/Menu/Gengo");
         first.switchLanguage();
         first.tap("U7/Body/SceneTitle/Back");
