@@ -100,6 +100,14 @@ std::vector<Flag> const& flags()
                              ? "the embedded online database (default: online.db in the user's data folder, shared by every profile)"
                          : field.key == "database_url" ? "the hosted online database (https); without it the embedded one is used"
                          : field.key == "renderer" ? "drawing in the window (default gpu)"
+                         : field.key == "clock_host"
+                             ? "the game's web server, asked for the time at start-up; without it the clock is not read"
+                         : field.key == "site_root"
+                             ? "the web site; the settings screen opens its pages (English below en/); without it no links"
+                         : field.key == "analytics_endpoint"
+                             ? "the measurement service analytics events are also sent to (with its measurement id)"
+                         : field.key == "analytics_measurement_id"
+                             ? "the measurement service's id for this game (its secret: settings file only)"
                                                    : "installation setting (see the settings file)",
                          [member](Options& o, std::string_view v) -> std::optional<std::string> {
                              o.settings.*member = std::string(v);
