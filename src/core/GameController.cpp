@@ -97,6 +97,9 @@ void GameController::start()
     pop_up_layer = root.require("PopUpLayer");
     bgObj = root.require("Bg");
     u20 = root.require(sceneIdName(SCENE_ID::U20));
+    novel_layer = root.require("NovelLayer/PlayLayer");
+    if (Object* button = root.find("AutoSaveButton"))
+        autoSaveBtnObj = *button;
 
     scene_dic.clear();
     for (SCENE_ID id : kRegisteredScenes)
@@ -265,7 +268,7 @@ void GameController::makeFadeSwitch(int mode)
         engine()->resources().unloadUnused();
 }
 
-void GameController::startFadeNovel(int mode, std::string const&, std::string const&)
+void GameController::startFadeNovel(int mode, std::string const& str, std::string const& name)
 {
     if (mode != 1 && mode != 2) {
         // Anything else would leave a transparent full-screen copy over the screens for good.
@@ -279,8 +282,15 @@ void GameController::startFadeNovel(int mode, std::string const&, std::string co
             destroy(*gone);
     };
     if (mode == 1) {
-        fadeOpacity(tweens(), overlay, 1, FADE_TIME_DEF).onComplete([this, ref, destroyWhenDone] {
+        fadeOpacity(tweens(), overlay, 1, FADE_TIME_DEF).onComplete([this, ref, destroyWhenDone, str, name] {
+            StorySide* story = top_menu->need<TopMenu>().story;
+            if (story)
+                story->setSinarioName(str);
             top_menu->setActive(false);
+            if (story)
+                story->StartStoryAsync(name);
+            else
+                log::error("The story " + name + " cannot start: no story side is connected");
             if (Object* o = ref.get())
                 fadeOpacity(tweens(), *o, 0, FADE_TIME_DEF).onComplete(destroyWhenDone);
         });
@@ -314,6 +324,21 @@ void GameController::ShowToast(LocalizeString const& message, std::function<void
     }
     log::error("the toast template " + toast.name() + " has no toast behaviour");
     destroy(toast);
+}
+
+bool GameController::dialogShown() const
+{
+    StorySide const* story = top_menu->need<TopMenu>().story;
+    return GetScene(SCENE_ID::U7).object().activeSelf() || GetScene(SCENE_ID::U9).object().activeSelf()
+        || pop_up_layer->childCount() > 0 || (story && story->saveLoadViewActive());
+}
+
+MainStoryReleaseInfo const* GameController::IsInReleaseList(int32_t pair, int32_t number) const
+{
+    for (MainStoryReleaseInfo const& info : mainStoryReleaseInfos)
+        if (static_cast<int32_t>(info.pair) == pair && info.number == number)
+            return &info;
+    return nullptr;
 }
 
 void GameController::ShowBg(bool visible) { bgObj->setActive(visible); }

@@ -90,6 +90,8 @@ public:
     // is missing or broken), or nullopt.
     static std::optional<std::string> missingPanel(Object& root);
     static inline GameController* Instance = nullptr;
+    // True from the moment a story is handed to the novel player until its end is seen.
+    static inline bool isNovelReading = false;
 
     explicit GameController(GameEnvironment& environment) : environment_(&environment) {}
     GameController(GameController const& other);
@@ -117,6 +119,10 @@ public:
     ObjectRef pop_up_layer;
     ObjectRef bgObj;
     ObjectRef u20;
+    // The novel layer's play layer, with the title of the story being read.
+    ObjectRef novel_layer;
+    // The autosave button of the story screens; the scene may have none.
+    ObjectRef autoSaveBtnObj;
     Str const* str_list = nullptr;
 
     // Runtime state.
@@ -134,6 +140,14 @@ public:
     std::string select_item_no;
     int32_t story_go_kbn = 0;
     bool sinario_flg = false;
+    // Story reading: the player ended the story (rather than its last line), left it through the
+    // novel menu's back button, started it from a save, a favourite or the shop; the pair to go
+    // back to after a side story started from the shop; the side story's display title.
+    bool stop_flg = false;
+    bool backFlag = false;
+    bool load_flg = false;
+    int32_t last_char_no = 0;
+    std::string sinario_name;
     // The news and release lists, filled once after the online database has started. Main thread
     // only: the reads' results come in through the controller's update.
     std::vector<NewsData> newsList;
@@ -228,6 +242,13 @@ public:
     int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
     // The novel player reads in the record's language: English when `gengo` is 1, else Japanese.
     void UpdateLanguageSetting();
+
+    // Something is open over the screens that swipes and slides wait for: the settings, the save
+    // list, a pop-up, or the novel layer's save and load view.
+    bool dialogShown() const;
+
+    // The announced volume `number` of `pair`: the first release record for it, or null.
+    MainStoryReleaseInfo const* IsInReleaseList(int32_t pair, int32_t number) const;
 
     // Shared facilities.
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);

@@ -18,10 +18,11 @@ public:
     virtual void init() = 0;
 };
 
-// What the menus ask of the story side: the two autosaves and ending the scenario being played
-// when a story is left through the common menu, the autosave button of the story screens, whether
-// the novel layer's save and load view is open, and deleting every save of the novel engine (the
-// debug reset). The story layer hands it to the header.
+// What the menus and the controller ask of the story side: the two autosaves and ending the
+// scenario being played when a story is left through the common menu, the autosave button of the
+// story screens, whether the novel layer's save and load view is open, deleting every save of the
+// novel engine (the debug reset), and a story start behind the novel fade (its side-story title,
+// then the start). The story layer hands it to the header.
 class StorySide {
 public:
     virtual ~StorySide() = default;
@@ -31,6 +32,8 @@ public:
     virtual void ShowAutoSaveButton(bool visible) = 0;
     virtual bool saveLoadViewActive() const = 0;
     virtual void DeleteAllSaves() = 0;
+    virtual void setSinarioName(std::string const& str) = 0;
+    virtual void StartStoryAsync(std::string const& label) = 0;
 };
 
 // The one screen header, on the scene's "TopMenu" object: a title (a text, or the game's title

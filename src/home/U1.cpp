@@ -162,16 +162,9 @@ void U1::showPairName()
         label->need<Label>().setText(StringTable::Instance().pairNames[static_cast<size_t>(pair)].GetString());
 }
 
-bool U1::dialogOpen() const
-{
-    StorySide const* story = header().story;
-    return game().GetScene(SCENE_ID::U7).object().activeSelf() || game().GetScene(SCENE_ID::U9).object().activeSelf()
-        || game().pop_up_layer->childCount() > 0 || (story && story->saveLoadViewActive());
-}
-
 void U1::changePair(int direction)
 {
-    if (dialogOpen() || !flg || (direction != 1 && direction != -1))
+    if (game().dialogShown() || !flg || (direction != 1 && direction != -1))
         return;
     SaveData& record = *game().save_data;
     record.setSelectPair(record.select_pair + direction);

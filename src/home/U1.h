@@ -87,7 +87,6 @@ private:
     void showPage(int page);
     void showPairName();
     Object* pairPicture(int number) const;
-    bool dialogOpen() const;
 
     GameEnvironment* environment_;
 };

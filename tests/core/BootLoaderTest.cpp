@@ -5,6 +5,7 @@
 #include "core/GameScene.h"
 #include "core/LoadScene.h"
 #include "home/U1.h"
+#include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -99,6 +100,7 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
 {
     registerCoreBehaviours(harness.behaviours(), environment);
     registerHomeScreen(harness.behaviours(), environment);
+    registerStoryScreens(harness.behaviours());
     BootLoader boot(harness.engine(), environment, QM_SOURCE_DIR "/assets/scene.json", BootOptions{{}});
     EXPECT_THAT(boot.showBootView(), ElementsAre());
     ASSERT_NE(picture(), nullptr);

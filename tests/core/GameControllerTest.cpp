@@ -303,7 +303,7 @@ TEST_F(GameControllerTest, NovelFadesCoverTheNovelLayer)
     Object& novel = harness.require("NovelLayer");
     harness.require("TopMenu").setActive(true);
 
-    size_t const below = novel.childCount();  // the settings panel used while reading
+    size_t const below = novel.childCount();  // the settings panel used while reading, the title bar
     game->startFadeNovel(1, "title", "kashi_main_001");
     ASSERT_EQ(novel.childCount(), below + 1);
     Object& cover = *novel.child(below);

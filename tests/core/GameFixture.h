@@ -6,6 +6,10 @@
 #include "home/U1.h"
 #include "home/U20.h"
 #include "home/U6.h"
+#include "story/StoryScreens.h"
+#include "story/U2_1.h"
+#include "story/U2_2.h"
+#include "story/U2_3.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -142,6 +146,7 @@ protected:
         beforeStart();
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
+        registerStoryScreens(harness.behaviours());
         std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
         panels.push_back(SCENE_ID::U20);
         for (SCENE_ID id : panels) {
@@ -154,6 +159,12 @@ protected:
                 continue;  // the real settings: nothing here watches them
             else if (id == SCENE_ID::U6)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U6>>(&calls); });
+            else if (id == SCENE_ID::U2_1)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_1>>(&calls); });
+            else if (id == SCENE_ID::U2_2)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_2>>(&calls); });
+            else if (id == SCENE_ID::U2_3)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_3>>(&calls); });
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

@@ -16,6 +16,7 @@
 #include "platform/headless/Harness.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/services/MemoryPreferenceStore.h"
+#include "story/StoryScreens.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,7 @@ public:
         environment_.site_root = "https://quillmere.example/";
         registerCoreBehaviours(harness.behaviours(), environment_);
         registerHomeScreen(harness.behaviours(), environment_);
+        registerStoryScreens(harness.behaviours());
         for (auto const& problem : loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment_))
             std::cerr << problem << "\n";
     }

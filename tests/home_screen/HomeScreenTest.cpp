@@ -29,6 +29,8 @@ public:
     void ShowAutoSaveButton(bool visible) override { calls.push_back(visible ? "ShowAutoSaveButton 1" : "ShowAutoSaveButton 0"); }
     bool saveLoadViewActive() const override { return save_load_open; }
     void DeleteAllSaves() override { calls.push_back("DeleteAllSaves"); }
+    void setSinarioName(std::string const&) override {}
+    void StartStoryAsync(std::string const&) override {}
 };
 
 class HomeScreenTest : public testing::MenuFixture {
@@ -326,7 +328,8 @@ TEST_F(HomeScreenTest, EachButtonRemovesTheBalloonAndLeavesForItsScreen)
             EXPECT_THAT(lines, Contains(HasSubstr(c.analytics)));
         }
         harness.advance(0.25);
-        EXPECT_EQ(alpha("TopMenu/SceneTitle/Title"), 0);
+        // Faded out; a screen of its own has just begun to fade it in again.
+        EXPECT_NEAR(alpha("TopMenu/SceneTitle/Title"), 0, 0.01);
         harness.advance(0.3);
         EXPECT_TRUE(shown(c.destination));
         EXPECT_FALSE(shown(S::U1));

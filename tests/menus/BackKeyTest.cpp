@@ -67,7 +67,8 @@ public:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U2_1, S::U2_2}) {
+        // Screens still plain: the story screens bind their own handlers.
+        for (SCENE_ID id : {S::U4_1, S::U4_2}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<BackJournalScene>(code, &journal); });
         }
@@ -109,19 +110,19 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
     BackCase{"the home screen, whose header has no back", [](BackKeyTest&) {}, {}},
     BackCase{"a screen with the header's back",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
             },
-            {"U2_2.backButton"}},
+            {"U4_2.backButton"}},
     BackCase{"a screen without the header, with its own back button",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_1);
-                test.addOwnBackButton(S::U2_1);
+                test.showOnly(S::U4_1);
+                test.addOwnBackButton(S::U4_1);
             },
-            {"U2_1 own back"}},
+            {"U4_1 own back"}},
     BackCase{"the common menu over a screen",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
                 test.header().showKyotu();
                 test.seconds(0.25);
@@ -129,28 +130,28 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
             {}, true},
     BackCase{"a toast over a screen",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
                 instantiate(*test.game->commonToast, test.harness.require("PopUpLayer"));
             },
-            {"U2_2.backButton"}},
+            {"U4_2.backButton"}},
     BackCase{"a dialog waiting for its answer",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
                 test.popUp("answerYes");
             },
             {}},
     BackCase{"a dialog with a cancel button",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
                 test.popUp("onCancel");
             },
             {"dialog onCancel"}},
     BackCase{"a transition under way",
             [](BackKeyTest& test) {
-                test.showOnly(S::U2_2);
+                test.showOnly(S::U4_2);
                 test.header().showTopMenu(true, true, true);
                 test.game->no_tap->setActive(true);
             },

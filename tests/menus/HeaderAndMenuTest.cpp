@@ -3,6 +3,8 @@
 #include "core/HomeScene.h"
 #include "core/Kyotu.h"
 #include "data/SaveData.h"
+#include "story/U2_1.h"
+#include "story/U2_2.h"
 
 #include <gmock/gmock.h>
 
@@ -32,6 +34,22 @@ private:
     Journal* journal_;
 };
 
+// A screen class of its own (its layout binds its handlers) writing down, as JournalScene does,
+// instead of answering.
+template <class Screen>
+class JournalScreen : public Screen {
+public:
+    explicit JournalScreen(Journal* journal) : journal_(journal) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<JournalScreen>(*this); }
+
+    void backButton() override { note("backButton"); }
+    void startScene() override { note("startScene"); }
+
+private:
+    void note(std::string const& what) { journal_->lines.push_back(std::string(this->typeName()) + "." + what); }
+    Journal* journal_;
+};
+
 // The bookmark pop-up as the home screen starts it.
 class JournalSiori : public BehaviourOf<JournalSiori>, public SioriPopUpView {
 public:
@@ -57,6 +75,8 @@ public:
     void ShowAutoSaveButton(bool visible) override { note(std::string("ShowAutoSaveButton ") + (visible ? "1" : "0")); }
     bool saveLoadViewActive() const override { return false; }
     void DeleteAllSaves() override { note("DeleteAllSaves"); }
+    void setSinarioName(std::string const&) override {}
+    void StartStoryAsync(std::string const&) override {}
 
 private:
     void note(std::string const& what) { journal_.lines.push_back(what + (menu_open_() ? " (menu taking taps)" : "")); }
@@ -71,10 +91,12 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U2_1, S::U2_2, S::U3_1, S::U4_1, S::U5_1}) {
+        for (SCENE_ID id : {S::U3_1, S::U4_1, S::U5_1}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<JournalScene>(code, &journal); });
         }
+        registry.add("U2_1", [this] { return std::make_unique<JournalScreen<U2_1>>(&journal); });
+        registry.add("U2_2", [this] { return std::make_unique<JournalScreen<U2_2>>(&journal); });
     }
 
     Kyotu& openMenu(bool fromReading = false)

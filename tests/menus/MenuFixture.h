@@ -5,6 +5,7 @@
 #include "core/GameScene.h"
 #include "core/TopMenu.h"
 #include "home/U1.h"
+#include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -43,6 +44,7 @@ protected:
         beforeStart();
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
+        registerStoryScreens(harness.behaviours());
         registerScreens(harness.behaviours());
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)

@@ -1,0 +1,19 @@
+#include "story/AdvController.h"
+
+#include "core/GameController.h"
+#include "platform/engine/Label.h"
+#include "platform/novel/NovelPlayer.h"
+
+#include <string>
+
+namespace qm {
+
+void AdvController::start() { debug->setActive(GameController::Instance->isDebug); }
+
+void AdvController::update(float)
+{
+    if (player && debug->activeSelf())
+        debug->need<Label>().setText(player->label() + "  row " + std::to_string(player->row()));
+}
+
+}

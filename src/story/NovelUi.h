@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+#include "story/AdvMenu.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qm {
+
+class NovelPlayer;
+
+// The root of the novel layer (the controller's save_window). Once the novel player is there it
+// answers the player's menu buttons through AdvMenu and its backlog button with the game's
+// Sample, keeps the title bar above the player, and shows that bar exactly while the player's
+// in-game view (mainGame) is shown.
+class NovelUi : public BehaviourOf<NovelUi> {
+public:
+    static constexpr std::string_view kTypeName = "NovelUi";
+
+    NovelUi() = default;
+    NovelUi(NovelUi const& other) : BehaviourOf<NovelUi>(other) {}
+
+    ObjectRef mainGame;
+    ObjectRef playLayer;
+
+    void declare() override { field("playLayer", playLayer); }
+    void update(float) override;
+
+private:
+    void connect(NovelPlayer& player);
+
+    NovelPlayer* connected_ = nullptr;
+    std::optional<AdvMenu> menu_;
+};
+
+}

@@ -1,0 +1,29 @@
+#include "story/StoryScreens.h"
+
+#include "platform/engine/Behaviour.h"
+#include "story/AdvController.h"
+#include "story/NovelPlayLayer.h"
+#include "story/NovelUi.h"
+#include "story/StoryLaunch.h"
+#include "story/U2_1.h"
+#include "story/U2_2.h"
+#include "story/U2_2_story.h"
+#include "story/U2_3.h"
+
+#include <string>
+
+namespace qm {
+
+void registerStoryScreens(BehaviourRegistry& registry)
+{
+    registry.add<StoryLaunch>(std::string(StoryLaunch::kTypeName));
+    registry.add<NovelUi>(std::string(NovelUi::kTypeName));
+    registry.add<NovelPlayLayer>(std::string(NovelPlayLayer::kTypeName));
+    registry.add<AdvController>(std::string(AdvController::kTypeName));
+    registry.add<U2_1>(std::string(U2_1::kTypeName));
+    registry.add<U2_2>(std::string(U2_2::kTypeName));
+    registry.add<U2_2_story>(std::string(U2_2_story::kTypeName));
+    registry.add<U2_3>(std::string(U2_3::kTypeName));
+}
+
+}

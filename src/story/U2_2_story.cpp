@@ -1,0 +1,85 @@
+#include "story/U2_2_story.h"
+
+#include "content/StrManager.h"
+#include "content/TextParse.h"
+#include "core/GameController.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "story/U2_2.h"
+
+#include <string>
+
+namespace qm {
+
+namespace {
+
+GameController& game() { return *GameController::Instance; }
+
+const LocalizeString comingSoon{"Coming Soon {0}年{1}月公開予定！", "Coming Soon {0}/{1}"};
+const LocalizeString comingSoonUnknown{"Coming Soon -年-月公開予定！", "Coming Soon --/--"};
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}
+
+void U2_2_story::declare()
+{
+    field("normal", normal);
+    field("hikassei", hikassei);
+    handle("goU2_3", [this] { goU2_3(); });
+}
+
+int U2_2_story::volume() const { return parseInt(object().name()).value_or(0); }
+
+std::optional<U2_2_story::YearMonth> U2_2_story::parseReleaseDate(std::string_view date)
+{
+    size_t const slash = date.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    std::string_view const year = date.substr(0, slash);
+    std::string_view const month = date.substr(slash + 1);
+    if (year.size() != 4 || !allDigits(year) || month.empty() || month.size() > 2 || !allDigits(month))
+        return std::nullopt;
+    int const y = *parseInt(year);
+    int const m = *parseInt(month);
+    if (y < 1 || m < 1 || m > 12)
+        return std::nullopt;
+    return YearMonth{y, m};
+}
+
+void U2_2_story::SetReleaseInfo()
+{
+    MainStoryReleaseInfo const* info = game().IsInReleaseList(game().select_char_no, volume());
+    Button& button = object().need<Button>();
+    Image& image = object().need<Image>();
+    Label& label = object().require<Label>("Text");
+    if (info && game().isDistributed) {
+        if (auto date = parseReleaseDate(info->date))
+            label.setText(StrManager::format(comingSoon.GetString(), {std::to_string(date->year), std::to_string(date->month)}));
+        else
+            label.setText(comingSoonUnknown.GetString());
+        button.interactable = false;
+        image.setSprite(hikassei);
+        label.setColor(hikasseiTextColor);
+    } else {
+        button.interactable = true;
+        image.setSprite(normal);
+        label.setColor(normalTextColor);
+    }
+}
+
+void U2_2_story::goU2_3()
+{
+    // The question whether to go on from the main-story autosave comes with the save list; until
+    // the game has it, a tap opens the volume.
+    int const v = volume();
+    game().story_go_kbn = -1;
+    game().select_story_no = v;
+    game().GetScene(SCENE_ID::U2_2).object().need<U2_2>().goU2_3(v);
+}
+
+}
