@@ -333,14 +333,6 @@ bool GameController::dialogShown() const
         || pop_up_layer->childCount() > 0 || (story && story->saveLoadViewActive());
 }
 
-MainStoryReleaseInfo const* GameController::IsInReleaseList(int32_t pair, int32_t number) const
-{
-    for (MainStoryReleaseInfo const& info : mainStoryReleaseInfos)
-        if (static_cast<int32_t>(info.pair) == pair && info.number == number)
-            return &info;
-    return nullptr;
-}
-
 void GameController::ShowBg(bool visible) { bgObj->setActive(visible); }
 
 void GameController::UpdateLanguageSetting()

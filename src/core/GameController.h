@@ -247,9 +247,6 @@ public:
     // list, a pop-up, or the novel layer's save and load view.
     bool dialogShown() const;
 
-    // The announced volume `number` of `pair`: the first release record for it, or null.
-    MainStoryReleaseInfo const* IsInReleaseList(int32_t pair, int32_t number) const;
-
     // Shared facilities.
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);
     // The back key (Escape, the phone's back, the right mouse button), as phone games take it:
