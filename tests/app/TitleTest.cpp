@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include "core/GameController.h"
-#include "core/TopMenu.h"
 #include "platform/engine/InputField.h"
 #include "platform/headless/Harness.h"
 
@@ -198,9 +197,12 @@ TEST_F(TitleTest, ARecordRegisteredOnOneDeviceIsTransferredToAnotherWithTheRight
 {
     start();
     testing::startFromTitle(*harness);
-    // The settings from the common menu, as the header's menu button opens it.
-    harness->tap(harness->require("TopMenu").need<TopMenu>().showKyotu().path() + "/Bg/Setting");
-    seconds(0.3);  // the menu's fade-in
+    // The settings from the common menu of the news screen (the home screen's header has no menu
+    // button).
+    harness->tap("U1/Pages/Viewport/Content/Menu/GoNews");
+    seconds(0.6);
+    harness->tap("TopMenu/SceneTitle/Info");
+    seconds(0.3);
     harness->tap("PopUpLayer/Kyotu/Bg/Setting");
     seconds(0.3);
     harness->tap("U7/Body/Menu/Setting");
@@ -215,6 +217,14 @@ TEST_F(TitleTest, ARecordRegisteredOnOneDeviceIsTransferredToAnotherWithTheRight
     awaitOnline(GameController::saveResult);
     ASSERT_EQ(label("PopUpLayer/U7_Hikitugi_popUp/Bg/Text"), "メールアドレス・パスワードを設定しました");
     std::string const id = GameController::Instance->save_data->user_id;
+    // And back the way the player came: the pop-up, the screen, the settings, the news.
+    for (char const* back : {"PopUpLayer/U7_Hikitugi_popUp/Bg/Close", "PopUpLayer/U7_Hikitugi_Setting/Bg/SceneTitle/Back",
+             "U7/Body/SceneTitle/Back", "TopMenu/SceneTitle/Back"}) {
+        harness->tap(back);
+        seconds(0.6);
+    }
+    EXPECT_EQ(GameController::Instance->getNowSceneID(), SCENE_ID::U1);
+    EXPECT_EQ(harness->require("PopUpLayer").childCount(), 0u);
     stop();
 
     folder = root / "B";
