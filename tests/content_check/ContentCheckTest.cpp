@@ -127,6 +127,9 @@ constexpr char const* kFriend = "assets/content/Str/ItemFriend.csv";
 constexpr char const* kKabegami = "assets/content/Str/ItemKabegami.csv";
 constexpr char const* kScene = "assets/scene.json";
 constexpr char const* kSeed = "assets/online/seed.json";
+constexpr char const* kTextures = "assets/content/novel/textures.csv";
+constexpr char const* kLayers = "assets/content/novel/layers.csv";
+constexpr char const* kCharaList = "assets/content/CHARA_LIST.csv";
 
 struct Case {
     char const* name;
@@ -239,7 +242,20 @@ INSTANTIATE_TEST_SUITE_P(Books, ContentCheckFinds, testing::Values(
     Case{"UnknownLayer", [](Content& c) {
         std::string const sheet = firstSheet(c.root(), "kami/god_main_001");
         std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Sprite,raizo,raizo_normal,BG,,,,\r\n";
-    }, "", "*", "the layer BG is not a Sprite layer", Scope::Books}),
+    }, "", "*", "the layer BG is not a Sprite layer", Scope::Books},
+    Case{"TextureLabelTwice", [](Content& c) { c.setCell(kTextures, "bg_kashi_kitchen", 0, "bg_kashi_shop"); },
+         kTextures, "*", "the texture label bg_kashi_shop is given twice", Scope::Books},
+    Case{"TwoDefaultLayers", [](Content& c) { c.setCell(kLayers, "BG_Front", 3, "1"); }, kLayers, "BG_Front",
+         "2 default Background layers instead of one; rows that name no layer use BG", Scope::Books},
+    Case{"NoDefaultLayer", [](Content& c) { c.setCell(kLayers, "Chara", 3, "0"); }, kLayers, "*",
+         "0 default Sprite layers instead of one", Scope::Books},
+    Case{"SpeakersWithoutEnglish", [](Content& c) {
+        csv::Table const table = csv::parseFile(c.root() / kCharaList);
+        std::string out;
+        for (auto const& row : table.rows)
+            out += csv::formatRow({row.fields[0], row.fields[1]}) + "\r\n";
+        writeText(c.root() / kCharaList, out);
+    }, kCharaList, "*", "no English column", Scope::Books}),
     [](auto const& param_info) { return std::string(param_info.param.name); });
 
 }

@@ -107,6 +107,15 @@ TEST(LogFile, LongLogIsKeptAsTheOlderOne)
     LogFile::open(file, 50).reset();
     EXPECT_EQ(test::readFile(folder / "game.log.1"), std::string(100, 'a'));
     EXPECT_EQ(test::readFile(file), "");
+
+    // A folder in the older log's place is kept aside and the rotation still happens.
+    std::filesystem::remove(folder / "game.log.1");
+    std::filesystem::create_directory(folder / "game.log.1");
+    test::writeFile(file, std::string(100, 'b'));
+    LogFile::open(file, 50).reset();
+    EXPECT_EQ(test::readFile(folder / "game.log.1"), std::string(100, 'b'));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "game.log.1.damaged-1"));
+    EXPECT_EQ(test::readFile(file), "");
 }
 
 TEST(MainThreadQueue, RunsPostedTasksOnlyWhenDrainedAndInOrder)

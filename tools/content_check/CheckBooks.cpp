@@ -3,6 +3,7 @@
 #include "content/Const.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
+#include "platform/novel/NovelContent.h"
 
 #include <filesystem>
 #include <map>
@@ -109,10 +110,28 @@ void checkSheetRows(Context& context, Sheet const& sheet, std::set<std::string> 
     }
 }
 
+// What the novel player finds wrong in its own tables (textures, layers, speakers), as it
+// reports it when it loads them: "<file>:<line>: <what>".
+void checkNovelTables(Context& context)
+{
+    std::vector<std::string> problems;
+    NovelContent::load(context.root / "assets/content", &problems);
+    std::regex const form(R"(^(.*):([0-9]+): (.*)$)");
+    for (auto const& problem : problems) {
+        std::smatch part;
+        if (std::regex_match(problem, part, form))
+            context.report(std::filesystem::path(part[1].str()).lexically_relative(context.root).string(),
+                std::stoi(part[2].str()), part[3].str());
+        else
+            context.report("assets/content", 0, problem);
+    }
+}
+
 }
 
 void checkBooks(Context& context)
 {
+    checkNovelTables(context);
     auto const sheets = findSheets(context);
     std::set<std::string> expected;
     for (auto const& row : context.list("Story").rows) {

@@ -1,6 +1,7 @@
 #include "platform/novel/NovelContent.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/base/Csv.h"
 #include "platform/novel/NovelText.h"
@@ -39,7 +40,8 @@ std::optional<GraphicKind> kindOf(std::string_view text)
     return std::nullopt;
 }
 
-// Reads a table and hands each row after the header to `row`; problems name file and line.
+// Reads a table and hands each row after the header, with its line, to `row`; problems name
+// file and line.
 template <class F>
 void readTable(std::filesystem::path const& file, std::vector<std::string>* problems, F&& row)
 {
@@ -56,7 +58,7 @@ void readTable(std::filesystem::path const& file, std::vector<std::string>* prob
             field = trimText(field);
         if (std::all_of(fields.begin(), fields.end(), [](auto const& f) { return f.empty(); }))
             continue;
-        if (auto message = row(fields))
+        if (auto message = row(fields, table.rows[i].line))
             report(table.rows[i].line, *message);
     }
 }
@@ -66,16 +68,20 @@ void readTable(std::filesystem::path const& file, std::vector<std::string>* prob
 NovelContent NovelContent::load(std::filesystem::path const& content_dir, std::vector<std::string>* problems)
 {
     NovelContent content;
-    readTable(content_dir / "novel" / "textures.csv", problems, [&](auto const& f) -> std::optional<std::string> {
+    readTable(content_dir / "novel" / "textures.csv", problems, [&](auto const& f, int) -> std::optional<std::string> {
         if (f.size() < 3 || f[0].empty() || f[2].empty())
             return "a texture needs Label, Kind and Path";
         auto kind = kindOf(f[1]);
         if (!kind)
             return "Kind must be Background or Sprite, not '" + f[1] + "'";
+        if (content.texture(f[0]))
+            return "the texture label " + f[0] + " is given twice; the first row is used";
         content.addTexture(f[0], {*kind, f[2]});
         return std::nullopt;
     });
-    readTable(content_dir / "novel" / "layers.csv", problems, [&](auto const& f) -> std::optional<std::string> {
+    auto const layers_file = content_dir / "novel" / "layers.csv";
+    std::map<GraphicKind, std::vector<std::pair<std::string, int>>> defaults;  // name and line
+    readTable(layers_file, problems, [&](auto const& f, int line) -> std::optional<std::string> {
         if (f.size() < 3 || f[0].empty())
             return "a layer needs Name, Kind and Order";
         auto kind = kindOf(f[1]);
@@ -84,9 +90,25 @@ NovelContent NovelContent::load(std::filesystem::path const& content_dir, std::v
         auto order = parseInteger(f[2]);
         if (!order)
             return "Order must be a whole number, not '" + f[2] + "'";
-        content.addLayer({f[0], *kind, static_cast<int>(*order), f.size() > 3 && f[3] == "1"});
+        if (content.layer(f[0]))
+            return "the layer " + f[0] + " is given twice; the first row is used";
+        bool const is_default = f.size() > 3 && f[3] == "1";
+        if (is_default)
+            defaults[*kind].emplace_back(f[0], line);
+        content.addLayer({f[0], *kind, static_cast<int>(*order), is_default});
         return std::nullopt;
     });
+    for (GraphicKind kind : {GraphicKind::Background, GraphicKind::Sprite}) {
+        NovelLayer const* used = content.defaultLayer(kind);
+        if (!used || !problems)
+            continue;
+        auto const& marked = defaults[kind];
+        std::string const what = kind == GraphicKind::Background ? "Background" : "Sprite";
+        if (marked.size() != 1)
+            problems->push_back(layers_file.string() + ":" + std::to_string(marked.empty() ? 1 : marked[1].second) + ": " +
+                std::to_string(marked.size()) + " default " + what + " layers instead of one; rows that name no layer use " +
+                used->name);
+    }
     auto speaker_problems = content.speakers_.load(content_dir / "CHARA_LIST.csv");
     if (problems)
         problems->insert(problems->end(), speaker_problems.begin(), speaker_problems.end());

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/base/Log.h"
+#include "platform/services/AtomicFile.h"
 
 namespace qm {
 
@@ -12,7 +13,15 @@ std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file, uintma
     if (auto size = std::filesystem::file_size(file, ec); !ec && size > keep_bytes) {
         auto older = file;
         older += ".1";
+        // Something that is not a file in the older log's place (a folder) is kept aside, so
+        // that the rotation still happens.
+        std::string error;
+        if (auto status = std::filesystem::symlink_status(older, ec);
+            std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && setFileAside(older, error).empty())
+            std::fprintf(stderr, "warning: cannot move %s aside: %s\n", older.c_str(), error.c_str());
         std::filesystem::rename(file, older, ec);
+        if (ec)
+            std::fprintf(stderr, "warning: cannot keep the older log as %s: %s\n", older.c_str(), ec.message().c_str());
     }
     std::FILE* f = std::fopen(file.c_str(), "ae");
     if (!f) {
