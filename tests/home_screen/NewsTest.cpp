@@ -1,9 +1,14 @@
 #include "../menus/MenuFixture.h"
 
+#include "../db/DbLoopbackServer.h"
+
 #include "content/UpdateText.h"
 #include "home/CharaLocalItem.h"
 #include "home/ItemCategoryButton.h"
+#include "platform/db/RestDatabase.h"
 #include "platform/engine/Label.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/WebClient.h"
 #include "platform/services/Clock.h"
 
 #include <gmock/gmock.h>
@@ -354,6 +359,46 @@ TEST_F(NewsTest, TheNewsScreenOpensFromHomeWithItsHeaderAndLeadsBack)
     EXPECT_FALSE(shown(S::U6));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+// The same start over the hosted database's REST client, against a loopback server holding the
+// real seed that answers or fails every request.
+class HostedNewsTest : public testing::MenuFixture, public ::testing::WithParamInterface<test::DbLoopbackServer::Failure> {
+protected:
+    void beforeStart() override
+    {
+        server.fail(GetParam());
+        environment.database = &rest;
+    }
+
+    test::DbLoopbackServer server{"token", QM_SOURCE_DIR "/assets/online/seed.json"};
+    MainThreadQueue main_thread;
+    WebClient web{main_thread};
+    RestDatabase rest{web, server.address(), "token"};
+};
+
+TEST_P(HostedNewsTest, TheNewsComesInOrTheFailureIsSaidAndNothingIsShown)
+{
+    bool const fails = GetParam() != test::DbLoopbackServer::Failure::None;
+    char const* const failed[] = {"Getting Data failed", "NewReleasedStories data failed", "NewReleasedItems data failed"};
+    ASSERT_TRUE(testing::stepUntil(harness, [&] {
+        return fails ? std::count(errors.begin(), errors.end(), failed[2]) > 0 : !game->releasedItemList.empty();
+    }));
+    harness.step(2);
+    for (char const* line : failed)
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), line), fails ? 1 : 0) << line;
+    EXPECT_EQ(game->news_received, !fails);
+    EXPECT_EQ(game->newsList.size(), fails ? 0u : 6u);
+    EXPECT_EQ(game->releasedStoryList.size(), fails ? 0u : 6u);
+    EXPECT_EQ(harness.isActive("U1/Pages/Viewport/Content/NewsPage/Card/News"), !fails);
+
+    harness.tap("U1/Pages/Viewport/Content/Menu/GoNews");
+    harness.advance(0.6);
+    EXPECT_EQ(harness.require("U6/List/Viewport/Content").childCount(), fails ? 0u : 6u);
+    EXPECT_EQ(harness.isActive("U6/Empty"), fails);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, HostedNewsTest,
+    ::testing::Values(test::DbLoopbackServer::Failure::None, test::DbLoopbackServer::Failure::ServerError));
 
 // Entries of the shop's lists with their NEW marks, built from a small layout.
 class NewMarkTest : public ::testing::Test {
