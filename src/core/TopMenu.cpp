@@ -11,6 +11,14 @@
 
 namespace qm {
 
+namespace {
+
+// Where the subtitle's parts meet in Japanese, as the layout places them.
+constexpr float kSubTitleSplitJapanese = 0.34f;
+constexpr float kSubTitleThirdJapanese = 0.6f;
+
+}
+
 TopMenu::TopMenu(TopMenu const& other)
     : BehaviourOf<TopMenu>(other)
     , kyotu(other.kyotu)
@@ -114,6 +122,11 @@ void TopMenu::setSubTitle(std::string const& str1, std::string const& str2, std:
     bool const japanese = currentGengo() == 0;
     block.require("Text3").setActive(japanese);
     block.require("Line").setActive(japanese);
+    // Two parts share the width that three share in Japanese.
+    float const split = japanese ? kSubTitleSplitJapanese : 0.5f;
+    block.require("Text1").rect().anchor_max.x = split;
+    block.require("Text2").rect().anchor_min.x = split;
+    block.require("Text2").rect().anchor_max.x = japanese ? kSubTitleThirdJapanese : 1.f;
 }
 
 void TopMenu::backButton() { GameController::Instance->GetCurrentScene().backButton(); }
