@@ -234,6 +234,8 @@ struct EmbeddedDatabase::Worker {
         for (int attempt = 0;; ++attempt) {
             int const status = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             if (status == SQLITE_OK) {
+                // Another profile's game may be writing the same file at this moment.
+                sqlite3_busy_timeout(db, 3000);
                 // Reading the schema is the first use of the file: a file that is not a database fails here.
                 int const check = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr);
                 if (check == SQLITE_OK)
