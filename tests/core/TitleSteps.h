@@ -41,6 +41,19 @@ bool stepUntil(Harness& harness, Ready ready, int limit = 600)
     return ready();
 }
 
+// Frames until an answer of the online database has arrived: it comes on the database's own
+// thread, so the frames are paced by real time (one a millisecond, ten seconds at the most).
+template <class Ready>
+bool stepUntilAnswered(Harness& harness, Ready ready)
+{
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready() && std::chrono::steady_clock::now() < give_up) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ready();
+}
+
 // Runs frames (`frame` runs one) while an online request runs, one every 10 ms of real time, so
 // that the work it does on its own threads (hashing a password takes a good part of a second) is
 // done long before the 7 s of frames the screens wait; then the frames that show its result. An

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         MenuFixture::SetUp();
-        ASSERT_TRUE(testing::stepUntil(harness, [&] { return readsDone(); })) << "the reads never arrived";
+        ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] { return readsDone(); })) << "the reads never arrived";
     }
     void TearDown() override
     {
@@ -251,7 +251,7 @@ TEST_F(ReleaseIdTest, AnItemThePlayerOwnsIsNotListed)
     game->save_data->addShopItem(-1, Const::SHOP_KBN_KABEGAMI, "117", false);
     game->releasedItemList.clear();
     game->setReleaseItems();
-    ASSERT_TRUE(testing::stepUntil(harness, [&] { return !game->releasedItemList.empty(); }));
+    ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] { return !game->releasedItemList.empty(); }));
     EXPECT_EQ(released(game->releasedItemList, "hazuki-outer-3"), nullptr);
     EXPECT_EQ(released(game->releasedItemList, "bg-7"), nullptr);
     EXPECT_NE(released(game->releasedItemList, "yuzuki-outer-3"), nullptr);
