@@ -3,6 +3,7 @@
 #include "content/LocalizationBehaviours.h"
 #include "content/StringTable.h"
 #include "core/AutoStartGame.h"
+#include "core/Bounce.h"
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneId.h"
@@ -23,6 +24,7 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
         [&environment] { return std::make_unique<GameController>(environment); });
     registry.add<LoadingScreen>(std::string(LoadingScreen::kTypeName));
     registry.add<AutoStartGame>(std::string(AutoStartGame::kTypeName));
+    registry.add<Bounce>(std::string(Bounce::kTypeName));
     registerLocalizationBehaviours(registry);
     registerNovelBehaviours(registry);
     registerMenuBehaviours(registry);

@@ -316,6 +316,9 @@ void U1::ResetGame()
 
 void U1::showPage(int page)
 {
+    // The tutorial balloon points at the main-story button, which is on the first page only.
+    if (Object* balloon = fukidashi_obj.get())
+        balloon->setActive(page == 0);
     for (int dot = 0; dot < 2; ++dot)
         if (Object* mark = object().find("Pages/Dots/Dot" + std::to_string(dot)))
             mark->need<Image>().color = dot == page ? Color{0.79f, 0.64f, 0.36f, 1} : Color{1, 1, 1, 0.6f};

@@ -100,12 +100,18 @@ TEST_F(GameSessionTest, TheBootViewHandsOverToTheSplashAndThenTheHomeScreen)
     start();
     frame();
     EXPECT_TRUE(active("Boot/Picture"));
+    float const quill = harness.require("Boot/Picture/Quill").localPosition().y;
+    bool hopped = false;
     EXPECT_EQ(harness.engine().find("GameController"), nullptr);
 
     int frames = 1;
-    while (!harness.engine().find("GameController") && frames++ < 600)
+    while (!harness.engine().find("GameController") && frames++ < 600) {
         frame();
+        if (Object* now = harness.engine().find("Boot/Picture/Quill"))
+            hopped = hopped || now->localPosition().y != quill;
+    }
     ASSERT_NE(harness.engine().find("GameController"), nullptr) << "the game scene never took over";
+    EXPECT_TRUE(hopped) << "the quill hops while the game loads";
     frame();  // the controller starts: the splash covers the screen
     EXPECT_EQ(harness.engine().find("Boot"), nullptr);
     LoadingScreen& overlay = LoadingScreen::Instance();

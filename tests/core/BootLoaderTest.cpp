@@ -70,6 +70,7 @@ public:
 TEST_F(BootFixture, TheBootPictureFadesOnlyOnceTheProgressReachesNineTenths)
 {
     ScriptedLoading loading;
+    registerCoreBehaviours(harness.behaviours(), environment);
     harness.behaviours().add(std::string(LoadScene::kTypeName), [&loading] { return std::make_unique<LoadScene>(loading); });
     harness.load("Boot");
 

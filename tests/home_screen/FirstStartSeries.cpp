@@ -108,6 +108,12 @@ int run(std::filesystem::path const& folder)
         first.tap(terms + "Toggle", 0);
         first.tap(terms + "StartGame", 0.5);
         first.shot("02-home-balloon.png");
+        Vec2 const pages = harness.engine().pointer().tapPoint(harness.require("U1/Pages"));
+        harness.send(WheelEvent{pages, {0, -1}});
+        harness.advance(0.5);
+        first.shot("14-second-page.png");
+        harness.send(WheelEvent{pages, {0, 1}});
+        harness.advance(0.5);
         for (PointerEvent::Kind kind : {PointerEvent::Kind::Down, PointerEvent::Kind::Move, PointerEvent::Kind::Up}) {
             float const x = kind == PointerEvent::Kind::Down ? 525.f : kind == PointerEvent::Kind::Move ? 375.f : 225.f;
             harness.pointer(kind, {x, 800});
@@ -155,6 +161,16 @@ int run(std::filesystem::path const& folder)
         again.tap("U20/Hikitugi/SceneTitle/Back");
         again.tap("U20/Bg/Gengo");
         again.switchLanguage();
+    }
+    // A returning player with both autosaves, in each language.
+    for (char const* language : {"", "-en"}) {
+        preferences.set("gengo", *language ? "1" : "0");
+        preferences.set("adv_auto", "1");
+        preferences.set("adv_auto_sub", "1");
+        Session home(preferences, secrets, database, folder, ok);
+        home.harness.advance(2.5);
+        home.tap("U20/Bg/Start", 1);
+        home.shot(std::string("15-home-autosaves") + language + ".png");
     }
     // The terms of a first start in English.
     preferences.deleteAll();

@@ -336,9 +336,11 @@ TEST_F(HomeScreenTest, EachButtonRemovesTheBalloonAndLeavesForItsScreen)
     }
 }
 
-TEST_F(HomeScreenTest, TheWheelTurnsThePages)
+// On the second page the main-story button is gone, and with it the first start's balloon.
+TEST_F(HomeScreenTest, TheWheelTurnsThePagesAndTheBalloonStaysWithItsButton)
 {
     auto& pages = harness.require("U1/Pages").need<PageScrollView>();
+    Object& balloon = harness.require("U1/Fukidashi");
     harness.engine().layout();
     Vec2 const over = harness.engine().pointer().tapPoint(harness.require("U1/Pages"));
     struct Turn {
@@ -351,6 +353,7 @@ TEST_F(HomeScreenTest, TheWheelTurnsThePages)
         harness.send(WheelEvent{over, turn.notches});
         harness.advance(0.5);
         EXPECT_EQ(pages.currentPage(), turn.page);
+        EXPECT_EQ(balloon.activeSelf(), turn.page == 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NovelFixture.h"
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
 #include "platform/novel/NovelSave.h"
 #include "platform/novel/NovelSaveManager.h"
@@ -83,6 +84,25 @@ TEST_F(NovelSaveTest, SavingOverAFilledSlotAsksFirst)
         harness->tap("NovelPlayer/SaveLoad/Back");
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NovelSaveTest, PagingStopsAtTheFirstAndTheLastPage)
+{
+    player->jumpToLabel("kashi_main_001");
+    harness->step(30);
+    player->openLoadList();
+    harness->step();
+    auto usable = [this](char const* button) { return harness->require(std::string("NovelPlayer/SaveLoad/") + button).need<Button>().isInteractable(); };
+    size_t const pages = player->saveLoadScreen().grid().pageCount();
+    ASSERT_GT(pages, 1u);
+    for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(player->saveLoadScreen().grid().page(), page);
+        EXPECT_EQ(usable("Prev"), page > 0);
+        EXPECT_EQ(usable("Next"), page + 1 < pages);
+        if (page + 1 < pages)
+            harness->tap("NovelPlayer/SaveLoad/Next");
+    }
 }
 
 TEST_F(NovelSaveTest, AutosavesCopyTheSnapshotOnlyWhenItHoldsData)

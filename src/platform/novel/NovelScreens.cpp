@@ -5,6 +5,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layout.h"
+#include "platform/engine/OpacityGroup.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/engine/VerticalLayout.h"
 #include "platform/base/Log.h"
@@ -94,6 +95,14 @@ void NovelSaveLoadScreen::refresh()
 {
     grid_.showPage(grid_.page());
     panel()->require<Label>("Page").setText(std::to_string(grid_.page() + 1) + " / " + std::to_string(grid_.pageCount()));
+    // Paging stops at the first and the last page, and its buttons show it.
+    auto enable = [this](char const* path, bool on) {
+        Object& button = panel()->require(path);
+        button.need<Button>().interactable = on;
+        button.need<OpacityGroup>().setAlpha(on ? 1.f : 0.35f);
+    };
+    enable("Prev", grid_.page() > 0);
+    enable("Next", grid_.page() + 1 < grid_.pageCount());
 }
 
 void NovelSaveLoadScreen::fillSlot(size_t index, Object& cell)
