@@ -15,6 +15,14 @@ if(QM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A fuzz build instruments every target, libraries included, so that libFuzzer sees the coverage
+# of the code under test and not only of the small target; only the fuzz executables link the
+# fuzzer's own main.
+if(QM_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # qm_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # Headers are included as "platform/engine/Object.h", "core/GameController.h": relative to src/.
 function(qm_library name)
@@ -48,8 +56,7 @@ function(qm_fuzz name)
   add_test(NAME fuzz_corpus.${name} COMMAND ${name}_corpus ${ARG_CORPUS})
   if(QM_FUZZ)
     add_executable(${name}_fuzz ${ARG_SOURCES})
-    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name}_fuzz PRIVATE ${ARG_DEPS})
   endif()
 endfunction()

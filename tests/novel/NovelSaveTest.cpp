@@ -230,8 +230,18 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
 
     std::string error;
     for (char const* bad : {"", "null", R"({"format": 0, "label": "a", "row": 1})", R"({"format": 1, "row": 1})",
-             R"({"format": 1, "label": "a", "row": -1})", R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": 3}})"})
+             R"({"format": 1, "label": "a", "row": -1})", R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": 3}})",
+             // Numbers no field can hold, or not whole, are damage rather than a wrapped value.
+             R"({"format": 1e300, "label": "a", "row": 1})", R"({"format": 1.5, "label": "a", "row": 1})",
+             R"({"format": 1, "label": "a", "row": 1, "time": 1e300})",
+             R"({"format": 1, "label": "a", "row": 1, "time": -1e19})",
+             R"({"format": 1, "label": "a", "row": 1, "date": [2026, 1, 1, 0, 0, 4294967296]})",
+             R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": [{"layer": "l", "name": "n", "label": "b", "x": 1e300}]}})"})
         EXPECT_FALSE(decodeNovelSave(bad, &error)) << bad;
+    // A whole number written as a floating-point one is read.
+    auto written_as_float = decodeNovelSave(R"({"format": 1.0, "label": "a", "row": 1, "time": 1700000000.0})");
+    ASSERT_TRUE(written_as_float);
+    EXPECT_EQ(written_as_float->unix_seconds, 1700000000);
 }
 
 }

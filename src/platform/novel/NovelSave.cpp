@@ -1,5 +1,8 @@
 #include "platform/novel/NovelSave.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +51,41 @@ T value(json const& object, char const* key, T fallback)
     return it->get<T>();
 }
 
+// A whole number from low to high: an integer, or a floating-point number that is one (3.0).
+// Anything else, out-of-range values included, is damage.
+int64_t wholeNumber(json const& v, char const* what, int64_t low, int64_t high)
+{
+    if (v.is_number_unsigned()) {
+        if (uint64_t const u = v.get<uint64_t>(); u <= static_cast<uint64_t>(high))
+            return static_cast<int64_t>(u);
+    } else if (v.is_number_integer()) {
+        if (int64_t const i = v.get<int64_t>(); i >= low && i <= high)
+            return i;
+    } else if (v.is_number_float()) {
+        // high + 1 is exact as a double where high is not (2^63 for the largest int64_t).
+        double const d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(low)
+            && d < static_cast<double>(high) + 1.0)
+            return static_cast<int64_t>(d);
+    }
+    throw std::runtime_error(std::string(what) + " is not a whole number from " + std::to_string(low) + " to "
+        + std::to_string(high));
+}
+
+int wholeInt(json const& v, char const* what) { return static_cast<int>(wholeNumber(v, what, INT_MIN, INT_MAX)); }
+
+// A finite number a float holds; 0 when missing.
+float coordinate(json const& object, char const* key)
+{
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return 0;
+    double const d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+        throw std::runtime_error(std::string("the position ") + key + " is out of range");
+    return static_cast<float>(d);
+}
+
 std::vector<NovelGraphic> readGraphics(json const& list)
 {
     std::vector<NovelGraphic> out;
@@ -55,7 +93,7 @@ std::vector<NovelGraphic> readGraphics(json const& list)
         throw std::runtime_error("a list of pictures is not a list");
     for (auto const& g : list)
         out.push_back({g.at("layer").get<std::string>(), g.at("name").get<std::string>(),
-            g.at("label").get<std::string>(), {value<float>(g, "x", 0), value<float>(g, "y", 0)}});
+            g.at("label").get<std::string>(), {coordinate(g, "x"), coordinate(g, "y")}});
     return out;
 }
 
@@ -92,7 +130,7 @@ std::optional<NovelSaveData> decodeNovelSave(std::string_view text, std::string*
     if (in.is_discarded() || !in.is_object())
         return fail("not a save file (no JSON object)");
     try {
-        int const format = in.at("format").get<int>();
+        int const format = wholeInt(in.at("format"), "the format");
         if (format < 1)
             return fail("format " + std::to_string(format) + " is not a save format");
         if (format > kNovelSaveFormat)
@@ -104,11 +142,13 @@ std::optional<NovelSaveData> decodeNovelSave(std::string_view text, std::string*
         save.type = type == "auto" ? NovelSaveType::Auto : type == "quick" ? NovelSaveType::Quick : NovelSaveType::Normal;
         save.title = value<std::string>(in, "title", "");
         save.speaker = value<std::string>(in, "speaker", "");
-        save.unix_seconds = value<int64_t>(in, "time", 0);
+        if (auto it = in.find("time"); it != in.end() && !it->is_null())
+            save.unix_seconds = wholeNumber(*it, "the time", INT64_MIN, INT64_MAX);
         if (auto it = in.find("date"); it != in.end() && it->is_array() && it->size() >= 6) {
             auto const& d = *it;
-            save.date = {d[0].get<int>(), d[1].get<int>(), d[2].get<int>(), d[3].get<int>(), d[4].get<int>(),
-                d[5].get<int>(), d.size() > 6 ? d[6].get<int>() : 0};
+            save.date = {wholeInt(d[0], "the year"), wholeInt(d[1], "the month"), wholeInt(d[2], "the day"),
+                wholeInt(d[3], "the hour"), wholeInt(d[4], "the minute"), wholeInt(d[5], "the second"),
+                d.size() > 6 ? wholeInt(d[6], "the weekday") : 0};
         } else {
             save.date = toLocalDateTime(save.unix_seconds);
         }
