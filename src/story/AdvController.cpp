@@ -8,7 +8,11 @@
 
 namespace qm {
 
-void AdvController::start() { debug->setActive(GameController::Instance->isDebug); }
+void AdvController::onEnable()
+{
+    if (GameController const* game = GameController::Instance)
+        debug->setActive(game->isDebug);
+}
 
 void AdvController::update(float)
 {

@@ -22,7 +22,8 @@ public:
     NovelPlayer* player = nullptr;
 
     void declare() override { field("debug", debug); }
-    void start() override;
+    // Each time the reading view shows: the debug line exactly in debug builds.
+    void onEnable() override;
     void update(float) override;
 };
 

@@ -276,5 +276,35 @@ TEST_F(StoryFlowTest, ASideStoryStartsBehindTheNovelFadeWithItsTitleAndReturnsTo
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(StoryFlowTest, InADebugBuildEveryChapterHasItsButtonAndEndsAsTheLastOfItsSeries)
+{
+    game().isDebug = true;
+    openPair();
+    openVolumes();
+    openVolume(2);
+    EXPECT_FALSE(shown("U2_3/Body/ReadButton"));
+    EXPECT_TRUE(shown("U2_3/Body/VolList"));
+    for (int chapter = 1; chapter <= 10; ++chapter)
+        EXPECT_TRUE(shown("U2_3/Body/VolList/Chapters/Chapter" + std::to_string(chapter)));
+    EXPECT_EQ(harness.labelText("U2_3/Body/VolList/Chapters/Chapter3/Text"), "3章 : 七皿目のデザート");
+
+    harness.tap("U2_3/Body/VolList/Chapters/Chapter3");
+    for (int i = 0; i < 120 && player().currentText().empty(); ++i)
+        frame();
+    EXPECT_EQ(player().label(), "kashi_main_013");
+    EXPECT_EQ(game().select_sinario_no, 3);
+    EXPECT_EQ(titleBar(), "菓子探偵 第二巻 第三章");
+    frame();
+    EXPECT_TRUE(shown("NovelLayer/PlayLayer/Debug"));
+    EXPECT_THAT(harness.labelText("NovelLayer/PlayLayer/Debug"), HasSubstr("kashi_main_013"));
+
+    readChapter();
+    EXPECT_FALSE(GameController::isNovelReading);
+    EXPECT_EQ(game().getNowSceneID(), S::U2_2);
+    EXPECT_TRUE(shown("U2_2"));
+    EXPECT_EQ(game().save_data->kashi_main[2], "1");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }
 }
