@@ -72,7 +72,7 @@ bool backOnPopUps(Object& layer, Object const* skip)
 
 Button* ownBackButton(Object& panel)
 {
-    return findButton(panel, {"back"});
+    return findButton(panel, {"back", "close"});
 }
 
 }

@@ -25,7 +25,7 @@ BackAction* backActionOf(Object& object);
 bool backOnPopUps(Object& layer, Object const* skip = nullptr);
 
 // A screen panel's own back button: the first shown, interactable button bound to a handler
-// whose name holds "back"; null when there is none.
+// whose name holds "back" or "close" (a panel opened over the screen); null when there is none.
 Button* ownBackButton(Object& panel);
 
 }

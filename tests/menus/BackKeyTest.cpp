@@ -27,6 +27,7 @@ public:
     {
         Scene::declare();
         handle("back", [this] { journal_->push_back(std::string(typeName()) + " own back"); });
+        handle("infoClose", [this] { journal_->push_back(std::string(typeName()) + " info closed"); });
     }
     void backButton() override { journal_->push_back(std::string(typeName()) + ".backButton"); }
 
@@ -84,13 +85,13 @@ public:
         popup->addChild(std::move(button));
         return harness.require("PopUpLayer").addChild(std::move(popup));
     }
-    // A button under the screen bound to its "back" handler, the header off.
-    void addOwnBackButton(SCENE_ID id)
+    // A button under the screen bound to one of its handlers, the header off.
+    void addOwnButton(SCENE_ID id, std::string const& handler)
     {
         header().showTopMenu(false, false, false);
-        auto button = Object::create("Back");
+        auto button = Object::create(handler);
         button->add<Image>();
-        button->add<Button>().on_click = {"back", {}};
+        button->add<Button>().on_click = {handler, {}};
         panel(id).addChild(std::move(button));
     }
 };
@@ -117,9 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
     BackCase{"a screen without the header, with its own back button",
             [](BackKeyTest& test) {
                 test.showOnly(S::U4_1);
-                test.addOwnBackButton(S::U4_1);
+                test.addOwnButton(S::U4_1, "back");
             },
             {"U4_1 own back"}},
+    BackCase{"a screen without the header, with a panel open over it",
+            [](BackKeyTest& test) {
+                test.showOnly(S::U4_1);
+                test.addOwnButton(S::U4_1, "infoClose");
+            },
+            {"U4_1 info closed"}},
     BackCase{"the common menu over a screen",
             [](BackKeyTest& test) {
                 test.showOnly(S::U4_2);
