@@ -202,24 +202,25 @@ std::string StoryLaunch::labelToPlay(std::string const& label) const
     return game().getGengo() == 1 ? label + "_en" : label;
 }
 
+void StoryLaunch::setAutoPosition(int32_t& pair, int32_t& kan, int32_t& sho, int32_t& kbn)
+{
+    GameController const& g = game();
+    pair = g.select_char_no;
+    kan = g.select_story_no;
+    sho = g.select_sinario_no;
+    kbn = g.select_story_kbn;
+}
+
 void StoryLaunch::setMainAutoPosition()
 {
-    GameController& g = game();
-    SaveData& record = *g.save_data;
-    record.adv_auto_pair = g.select_char_no;
-    record.adv_auto_kan = g.select_story_no;
-    record.adv_auto_sho = g.select_sinario_no;
-    record.adv_auto_kbn = g.select_story_kbn;
+    SaveData& r = *game().save_data;
+    setAutoPosition(r.adv_auto_pair, r.adv_auto_kan, r.adv_auto_sho, r.adv_auto_kbn);
 }
 
 void StoryLaunch::setSubAutoPosition()
 {
-    GameController& g = game();
-    SaveData& record = *g.save_data;
-    record.adv_auto_pair_sub = g.select_char_no;
-    record.adv_auto_kan_sub = g.select_story_no;
-    record.adv_auto_sho_sub = g.select_sinario_no;
-    record.adv_auto_kbn_sub = g.select_story_kbn;
+    SaveData& r = *game().save_data;
+    setAutoPosition(r.adv_auto_pair_sub, r.adv_auto_kan_sub, r.adv_auto_sho_sub, r.adv_auto_kbn_sub);
 }
 
 void StoryLaunch::showTitle(std::string const& title)
@@ -254,27 +255,25 @@ NovelPlayer* StoryLaunch::playerFor(std::string const& what)
     return player;
 }
 
-bool StoryLaunch::endMainReading()
+bool StoryLaunch::endReading(int kbn, bool& marker)
 {
     GameController& g = game();
     GameController::isNovelReading = false;
-    if (g.select_story_kbn != 1)
+    if (g.select_story_kbn != kbn)
         return false;
-    g.save_data->adv_auto = g.stop_flg;
-    ShowAutoSaveButton(g.save_data->adv_auto);
+    marker = g.stop_flg;
+    ShowAutoSaveButton(marker);
     return true;
 }
 
+bool StoryLaunch::endMainReading() { return endReading(1, game().save_data->adv_auto); }
+
 bool StoryLaunch::endSubReading()
 {
-    GameController& g = game();
-    GameController::isNovelReading = false;
-    if (g.select_story_kbn != 2)
+    if (!endReading(2, game().save_data->adv_auto_sub))
         return false;
-    g.save_data->adv_auto_sub = g.stop_flg;
-    ShowAutoSaveButton(g.save_data->adv_auto_sub);
-    g.startFadeNovel(2, "", "");
-    g.ShowBg(true);
+    game().startFadeNovel(2, "", "");
+    game().ShowBg(true);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/novel/NovelSave.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,7 @@ private:
     // The record's main or side autosave position from the selection.
     void setMainAutoPosition();
     void setSubAutoPosition();
+    void setAutoPosition(int32_t& pair, int32_t& kan, int32_t& sho, int32_t& kbn);
     void showTitle(std::string const& title);
     // Fades the list panel the story was started from, then hides it and the common background.
     void hideListPanel(SCENE_ID list);
@@ -96,6 +98,9 @@ private:
     // story meanwhile, whose routine then acts instead.
     bool endMainReading();
     bool endSubReading();
+    // Both: the reading is over; for a story of kind `kbn` its autosave marker keeps whether it
+    // was left early, and the autosave button follows it.
+    bool endReading(int kbn, bool& marker);
     // The player's main-story progress: "1" at the volume's index.
     void markVolumeRead();
 
