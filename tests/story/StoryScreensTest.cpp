@@ -78,25 +78,28 @@ TEST_F(StoryScreensTest, EveryScreenSetsUpTheHeaderInBothLanguagesAndLeadsBack)
         seconds(0.3);
         tapAndSettle("PopUpLayer/Kyotu/Bg/Close");
 
-        // Back: the volume screen's own button, then the header's, then Escape's way.
+        // Back: the volume screen's own button, the header's, then the back key.
         tapAndSettle("U2_3/Body/TopBar/Back");
         EXPECT_EQ(game().getNowSceneID(), S::U2_2);
         EXPECT_TRUE(shown("TopMenu/SceneTitle/Back"));
         tapAndSettle("TopMenu/SceneTitle/Back");
         EXPECT_EQ(game().getNowSceneID(), S::U2_1);
-        header().backButton();
+        harness.key(Key::Escape);
         seconds(0.6);
         EXPECT_EQ(game().getNowSceneID(), S::U1);
         EXPECT_TRUE(shown("U1"));
         EXPECT_FALSE(shown("U2_1"));
     }
-    // The volume screen's back is also the phone's back key there.
+    // The back key takes the volume screen's own back button there, and the header's elsewhere.
     openPair();
     openVolumes();
     openVolume(2);
-    game().GetCurrentScene().backButton();
+    harness.key(Key::Escape);
     seconds(0.6);
     EXPECT_EQ(game().getNowSceneID(), S::U2_2);
+    harness.key(Key::Escape);
+    seconds(0.6);
+    EXPECT_EQ(game().getNowSceneID(), S::U2_1);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
