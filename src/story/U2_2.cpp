@@ -6,6 +6,7 @@
 #include "core/TopMenu.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/ScrollView.h"
 #include "story/MainStoryHeader.h"
 #include "story/U2_2_story.h"
 
@@ -66,6 +67,10 @@ void U2_2::commonScene()
         button.need<U2_2_story>().SetReleaseInfo();
     }
     content.setSize({content.size().x, kButtonSpacing * static_cast<float>(count)});
+    // A list built again starts at its first volume.
+    auto& list = object().require<ScrollView>("Body/List");
+    list.stopMovement();
+    list.setVerticalNormalizedPosition(1);
 
     game().ShowBg(true);
     showMainStoryHeader();

@@ -4,6 +4,7 @@
 #include "StoryGame.h"
 
 #include "platform/engine/Button.h"
+#include "platform/engine/ScrollView.h"
 #include "story/U2_1.h"
 #include "story/U2_2_story.h"
 
@@ -181,6 +182,12 @@ TEST_F(StoryScreensTest, AnAnnouncedVolumeSaysComingSoonAndCannotBeOpened)
         EXPECT_EQ(harness.require(volume(6)).need<Image>().sprite(), "UI/Story/volume_button_disabled");
         EXPECT_TRUE(harness.require(volume(5)).need<Button>().interactable);
         EXPECT_THAT(harness.whyNotTappable(volume(6)), ::testing::HasSubstr("not interactable"));
+        // Scrolled down here, the list starts at its top when it is built again.
+        ScrollView& list = harness.require("U2_2/Body/List").need<ScrollView>();
+        EXPECT_EQ(list.verticalNormalizedPosition(), 1);
+        harness.drag("U2_2/Body/List", {0, 400}, 3);
+        seconds(1);
+        EXPECT_LT(list.verticalNormalizedPosition(), 0.5f);
         tapAndSettle("TopMenu/SceneTitle/Back");
         tapAndSettle("TopMenu/SceneTitle/Back");
     }
