@@ -3,6 +3,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
+if [ "${QM_SANITIZE:-0}" = 1 ]; then
+  # Leaks inside the system libraries we call are known (see the file); anything else fails.
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
 cd "${QM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee ctest.log | grep -E -v '^ *([0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)' || true
 grep -q '^100% tests passed' ctest.log

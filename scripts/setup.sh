@@ -16,6 +16,7 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth xdotool
   dbus-daemon gnome-keyring
+  ccache
 )
 
 missing=()
@@ -37,6 +38,10 @@ werror=OFF; [ "${QM_CI:-0}" = 1 ] && werror=ON
 sanitize=OFF; [ "${QM_SANITIZE:-0}" = 1 ] && sanitize=ON
 build_type=${QM_BUILD_TYPE:-RelWithDebInfo}
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQM_WERROR="$werror" -DQM_SANITIZE="$sanitize")
+# Compiled objects are kept outside the clone (ccache's folder under ~/.cache), so that a fresh
+# clone, and the sanitizer pass of CI, build again only what changed.
+[ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null &&
+  cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt" 2>/dev/null; }
 if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ] ||
   [ "$(cached QM_WERROR)" != "$werror" ] || [ "$(cached QM_SANITIZE)" != "$sanitize" ] ||

@@ -9,6 +9,17 @@
 
 #include "platform/base/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ADDRESS_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QM_ADDRESS_SANITIZER 1
+#endif
+#ifdef QM_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qm {
 
 namespace {
@@ -116,6 +127,11 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
 
 SdlWindow::~SdlWindow()
 {
+#ifdef QM_ADDRESS_SANITIZER
+    // Leaks are looked for here, once, while the graphics driver is still loaded: once SDL has
+    // unloaded it, the driver's own allocations could no longer be named, nor told from ours.
+    __lsan_do_leak_check();
+#endif
     if (text_input_)
         SDL_StopTextInput();
     renderer_.reset();
