@@ -324,21 +324,31 @@ Routine StoryLaunch::startMainStory(std::string label, bool fromNovelSave)
     }
 }
 
-void StoryLaunch::NextMainStory(std::string const& current, bool fromSave)
+std::optional<std::string> StoryLaunch::nextMainStoryId(std::string const& current, int* running_number)
 {
-    GameController& g = game();
     std::optional<int32_t> running;
     if (size_t const first = current.find('_'); first != std::string::npos) {
         size_t const second = current.find('_', first + 1);
         if (second != std::string::npos)
             running = parseInt(std::string_view(current).substr(second + 1, current.find('_', second + 1) - second - 1));
     }
-    if (!running) {
+    if (!running)
+        return std::nullopt;
+    if (running_number)
+        *running_number = *running;
+    return replaceAll(current, formatThreeDigits(*running), formatThreeDigits(*running + 1));
+}
+
+void StoryLaunch::NextMainStory(std::string const& current, bool fromSave)
+{
+    GameController& g = game();
+    int n = 0;
+    std::optional<std::string> const next_id = nextMainStoryId(current, &n);
+    if (!next_id) {
         log::error("No chapter follows " + current + ": it is not a label with a running number");
         return;
     }
-    int const n = *running;
-    std::string const next = replaceAll(current, formatThreeDigits(n), formatThreeDigits(n + 1));
+    std::string const& next = *next_id;
     g.select_sinario_no = (n + 1) - Util::getStoryFirstNo(g.select_char_no, g.select_story_no) + 1;
     // A chapter past the last of its volume opens the next volume: the title and the autosave
     // position name the volume the chapter belongs to.

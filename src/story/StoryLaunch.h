@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ public:
     void LoadStoryAsnyc(NovelSaveData loadData, int save_item_index);
     void loadStory(NovelSaveData const& loadData);
     void NextMainStory(std::string const& current, bool fromSave);
+    // The chapter after a main-story id: its running number (the part after the second "_")
+    // one up, "kashi_main_010" to "kashi_main_011"; nothing when the id has no running number.
+    static std::optional<std::string> nextMainStoryId(std::string const& current, int* running_number = nullptr);
     void endScenario() override;
     void StopReadingAndBack();
     // In Japanese the selected pair's title tag is taken out of the title.

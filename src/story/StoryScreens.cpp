@@ -8,7 +8,9 @@
 #include "story/U2_1.h"
 #include "story/U2_2.h"
 #include "story/U2_2_story.h"
+#include "story/TextStoryPage.h"
 #include "story/U2_3.h"
+#include "story/U2_3_LogStory.h"
 
 #include <string>
 
@@ -24,6 +26,8 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U2_2>(std::string(U2_2::kTypeName));
     registry.add<U2_2_story>(std::string(U2_2_story::kTypeName));
     registry.add<U2_3>(std::string(U2_3::kTypeName));
+    registry.add<U2_3_LogStory>(std::string(U2_3_LogStory::kTypeName));
+    registry.add<TextStoryPage>(std::string(TextStoryPage::kTypeName));
 }
 
 }

@@ -53,6 +53,12 @@ std::optional<NovelLibrary::Place> NovelLibrary::find(std::string_view label) co
     return it->second;
 }
 
+Book const* NovelLibrary::findBook(std::string_view name) const
+{
+    auto it = std::find_if(books_.begin(), books_.end(), [name](Entry const& entry) { return entry.name == name; });
+    return it == books_.end() ? nullptr : &it->book;
+}
+
 std::vector<std::string> NovelLibrary::labels() const
 {
     std::vector<std::string> out;

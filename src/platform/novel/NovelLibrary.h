@@ -28,6 +28,8 @@ public:
     void addBook(std::string name, Book book, std::vector<std::string>* problems = nullptr);
 
     std::optional<Place> find(std::string_view label) const;
+    // The book of that name ("kashi/kashi_main_001_en"), as the readers of text mode look it up.
+    Book const* findBook(std::string_view name) const;
     size_t labelCount() const { return labels_.size(); }
     std::vector<std::string> labels() const;
 
