@@ -11,10 +11,14 @@
 #include "platform/base/Log.h"
 #include "platform/headless/Harness.h"
 #include "platform/novel/NovelPlayer.h"
+#include "platform/engine/ScrollView.h"
+#include "story/LogStory.h"
 #include "story/StoryLaunch.h"
+#include "story/TextStoryPage.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -144,6 +148,84 @@ void BM_VolumeScreenFirstFrame(benchmark::State& state)
     state.counters["first_ms"] = first * 1000;
 }
 BENCHMARK(BM_VolumeScreenFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A chapter of 1,000 text rows for the text-mode page (its command rows besides): the first
+// chapter's rows over and over.
+BookSheet thousandLines(NovelPlayer const& player)
+{
+    BookSheet const chapter = player.library().findBook("kashi/kashi_main_001")->sheet(0);
+    BookSheet sheet{chapter.name, {chapter.rows.front()}};
+    for (size_t shown = 0; shown < 1000;) {
+        for (size_t r = 1; r < chapter.rows.size() && shown < 1000; ++r) {
+            sheet.rows.push_back(chapter.rows[r]);
+            shown = logLines(sheet, false, {}).size();
+        }
+    }
+    return sheet;
+}
+
+TextStoryPage& textPage(Game& game) { return game.harness.require("U2_3/LogStory").need<TextStoryPage>(); }
+
+// The page of a chapter of 1,000 lines from its rows to its first drawn frame (the rows read into
+// lines, every item made and measured, the frame drawn); first_ms is the cold one.
+void BM_TextPageOpenToFirstFrame(benchmark::State& state)
+{
+    Game game;
+    game.tapAndSettle("U2_2/Body/List/Viewport/Content/1");
+    BookSheet const sheet = thousandLines(game.player());
+    auto names = [&](std::string_view key) { return game.player().content().speakerName(key, NovelLanguage::Japanese); };
+    double first = -1;
+    size_t items = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        auto const start = Clock::now();
+        TextStoryPage& page = textPage(game);
+        page.open({"bench", logLines(sheet, false, names), "end", 30});
+        game.frame();
+        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (first < 0)
+            first = seconds;
+        items = page.content().childCount();
+        page.close();
+        game.frames(2);
+    }
+    state.counters["first_ms"] = first * 1000;
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_TextPageOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Scrolling that page from its top to its end at a brisk flick's pace (60 canvas units a
+// frame); the time is the slowest frame.
+void BM_TextPageScrollEndToEnd(benchmark::State& state)
+{
+    Game game;
+    game.tapAndSettle("U2_2/Body/List/Viewport/Content/1");
+    BookSheet const sheet = thousandLines(game.player());
+    auto names = [&](std::string_view key) { return game.player().content().speakerName(key, NovelLanguage::Japanese); };
+    TextStoryPage& page = textPage(game);
+    page.open({"bench", logLines(sheet, false, names), "end", 30});
+    game.frame();
+    int frames = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        float const range = page.scroll().scrollRange().y;
+        double slowest = 0;
+        frames = 0;
+        for (float offset = 0; offset <= range; offset += 60) {
+            page.scroll().setVerticalNormalizedPosition(1 - offset / range);
+            auto const start = Clock::now();
+            game.frame();
+            slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+            ++frames;
+        }
+        state.SetIterationTime(slowest);
+        page.scroll().setVerticalNormalizedPosition(1);
+        game.frame();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_TextPageScrollEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }
 }

@@ -11,6 +11,7 @@
 #include "story/TextStoryPage.h"
 #include "story/U2_3.h"
 #include "story/U2_3_LogStory.h"
+#include "story/U3_2_LogStory.h"
 
 #include <string>
 
@@ -27,6 +28,7 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U2_2_story>(std::string(U2_2_story::kTypeName));
     registry.add<U2_3>(std::string(U2_3::kTypeName));
     registry.add<U2_3_LogStory>(std::string(U2_3_LogStory::kTypeName));
+    registry.add<U3_2_LogStory>(std::string(U3_2_LogStory::kTypeName));
     registry.add<TextStoryPage>(std::string(TextStoryPage::kTypeName));
 }
 
