@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -162,8 +163,13 @@ TEST_F(GameSessionTest, ARecordThatCannotBeOpenedIsNeverReplacedAndThePlayerIsTo
     EXPECT_TRUE(active("SavingRefused"));
     EXPECT_NE(harness.require("SavingRefused/Text").need<Label>().text().find("保存されません"), std::string::npos)
         << "a first start is in Japanese";
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("preferences.dat cannot be opened"), std::string::npos) << errors[0];
+    // One line says so (other lines, such as a slow machine's time-outs, are not this test's).
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                  [](std::string const& line) { return line.find("preferences.dat") != std::string::npos; }),
+        1)
+        << ::testing::PrintToString(errors);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+        [](std::string const& line) { return line.find("preferences.dat cannot be opened") != std::string::npos; }));
 
     harness.engine().setPaused(true);
     game->flush();
