@@ -14,6 +14,8 @@
 #include "platform/novel/NovelPlayer.h"
 #include "platform/novel/NovelScreens.h"
 
+#include "../core/TitleSteps.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,8 +73,7 @@ protected:
     // Frames until the controller has started under the splash; false when it never does.
     bool untilTheControllerStarts()
     {
-        for (int frames = 0; frames < 600 && !harness.engine().find("GameController"); ++frames)
-            frame();
+        testing::frameUntilReady([this] { return harness.engine().find("GameController") != nullptr; }, [this] { frame(); });
         if (!harness.engine().find("GameController"))
             return false;
         frame();

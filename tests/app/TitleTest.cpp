@@ -57,11 +57,9 @@ protected:
         harness.reset();
     }
     template <class Ready>
-    bool frameUntil(Ready ready, int limit = 900)
+    bool frameUntil(Ready ready)
     {
-        for (int i = 0; i < limit && !ready(); ++i)
-            frame();
-        return ready();
+        return testing::frameUntilReady(ready, [this] { frame(); });
     }
     void frame(int count = 1)
     {

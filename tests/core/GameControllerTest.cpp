@@ -224,7 +224,7 @@ TEST_F(GameControllerTest, EveryFadeModeMakesItsSwitchUnderTheOverlay)
     };
     Object& layer = harness.require("PopUpLayer");
     // The first start's terms of use lie on the pop-up layer under every overlay.
-    ASSERT_TRUE(testing::stepUntil(harness, [&] { return testing::termsOpen(harness); }));
+    ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] { return testing::termsOpen(harness); }));
     size_t const below = layer.childCount();
     for (auto const& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));

@@ -41,30 +41,45 @@ bool stepUntil(Harness& harness, Ready ready, int limit = 600)
     return ready();
 }
 
-// Frames until an answer of the online database has arrived: it comes on the database's own
-// thread, so the frames are paced by real time (one a millisecond, ten seconds at the most).
-template <class Ready>
-bool stepUntilAnswered(Harness& harness, Ready ready)
+// Runs frames (`frame` runs one) until `ready` holds, for what a thread of the game does in real
+// time (the boot loader, a database, a web request): bounded by real time, never by a count of
+// frames, which a loaded machine runs far more of than usual before the thread is done.
+template <class Ready, class Frame>
+bool frameUntilReady(Ready ready, Frame frame)
 {
-    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!ready() && std::chrono::steady_clock::now() < give_up) {
-        harness.step();
+        frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return ready();
 }
 
-// Runs frames (`frame` runs one) while an online request runs, one every 10 ms of real time, so
-// that the work it does on its own threads (hashing a password takes a good part of a second) is
-// done long before the 7 s of frames the screens wait; then the frames that show its result. An
-// answer that comes within a few frames hides the loading overlay while it is still fading in,
-// which takes it away 31 frames after it was shown: 60 frames cover that.
+// Frames until the answer of a thread has arrived (see frameUntilReady).
+template <class Ready>
+bool stepUntilAnswered(Harness& harness, Ready ready)
+{
+    return frameUntilReady(ready, [&harness] { harness.step(); });
+}
+
+// Runs frames (`frame` runs one) while an online request runs, no faster than real time, so that
+// the 7 s the screens wait are 7 s of the clock, as for a player, however long the request's work
+// on its own threads (hashing a password takes a good part of a second) takes on a loaded machine;
+// then the frames that show its result. An answer that comes within a few frames hides the loading
+// overlay while it is still fading in, which takes it away 31 frames after it was shown: 60 frames
+// cover that.
 template <class Frame>
 void awaitOnline(OnlineRequestState const& state, Frame frame)
 {
-    for (int i = 0; i < 400 && state.load() == OnlineDbResult::NotYet; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        frame();
+    auto const start = std::chrono::steady_clock::now();
+    auto const give_up = start + std::chrono::seconds(30);
+    for (int frames = 0; state.load() == OnlineDbResult::NotYet && std::chrono::steady_clock::now() < give_up;) {
+        if (std::chrono::steady_clock::now() - start >= frames * std::chrono::microseconds(16'667)) {
+            frame();
+            ++frames;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     for (int i = 0; i < 60; ++i)
         frame();
@@ -78,7 +93,7 @@ inline void awaitOnline(Harness& harness, OnlineRequestState const& state)
 // show (a first start), else presses start, and waits until the title is gone.
 inline void startFromTitle(Harness& harness)
 {
-    ASSERT_TRUE(stepUntil(harness, [&] { return termsOpen(harness) || titleOpen(harness); }))
+    ASSERT_TRUE(stepUntilAnswered(harness, [&] { return termsOpen(harness) || titleOpen(harness); }))
         << "the title never took taps";
     if (termsOpen(harness)) {
         harness.tap(std::string(kTerms) + "/Bg/Toggle");

@@ -254,7 +254,7 @@ TEST_F(HomeScreenTest, NewsFillsAsManySlotsAsThereAreItemsUpToFive)
 {
     // The seed's six news items filled the block at start; each case starts a new wait, as a
     // second first start does.
-    ASSERT_TRUE(testing::stepUntil(harness, [&] { return game->news_received; }));
+    ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] { return game->news_received; }));
     harness.step();
     game->newsList.clear();
     home().firstStart();

@@ -380,7 +380,7 @@ TEST_P(HostedNewsTest, TheNewsComesInOrTheFailureIsSaidAndNothingIsShown)
 {
     bool const fails = GetParam() != test::DbLoopbackServer::Failure::None;
     char const* const failed[] = {"Getting Data failed", "NewReleasedStories data failed", "NewReleasedItems data failed"};
-    ASSERT_TRUE(testing::stepUntil(harness, [&] {
+    ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] {
         return fails ? std::count(errors.begin(), errors.end(), failed[2]) > 0 : !game->releasedItemList.empty();
     }));
     harness.step(2);

@@ -78,7 +78,10 @@ TEST_F(FaultsTest, AMissingOrBrokenShippedLayoutIsOneLineAndStatusOne)
         fs::path const assets = damagedAssets(c.damage);
         for (bool headless : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (headless ? ", headless" : ", window"));
-            std::vector<std::string> args{"--frames", "300"};
+            // The home screen's layout is read once the boot loader's thread is done, which takes
+            // real time: headless frames run unpaced, so they get room for a loaded machine (the
+            // run ends at the fault, long before the last frame).
+            std::vector<std::string> args{"--frames", headless ? "100000" : "300"};
             if (headless)
                 args.push_back("--headless");
             ProcessResult const r = testing::runProcess(command(args, assets), display(), std::chrono::seconds(60));

@@ -308,7 +308,8 @@ std::unique_ptr<SecretServiceStore> connectWhenReady()
     test::LogCapture starting;  // the refusals while the keyring starts are not the test's
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < give_up) {
-        auto store = SecretServiceStore::connect(std::chrono::milliseconds(2000));
+        // Each call of the store is bounded by this: generous, as a loaded machine answers slowly.
+        auto store = SecretServiceStore::connect(std::chrono::seconds(30));
         if (store && store->set("ready", "1") && store->erase("ready"))
             return store;
         ::usleep(50000);
