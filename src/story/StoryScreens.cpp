@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "story/AdvController.h"
+#include "story/AutoSaveButton.h"
 #include "story/NovelPlayLayer.h"
 #include "story/NovelUi.h"
 #include "story/StoryLaunch.h"
@@ -12,6 +13,7 @@
 #include "story/U2_3.h"
 #include "story/U2_3_LogStory.h"
 #include "story/U3_2_LogStory.h"
+#include "story/U9_LoadPopUp.h"
 
 #include <string>
 
@@ -30,6 +32,8 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U2_3_LogStory>(std::string(U2_3_LogStory::kTypeName));
     registry.add<U3_2_LogStory>(std::string(U3_2_LogStory::kTypeName));
     registry.add<TextStoryPage>(std::string(TextStoryPage::kTypeName));
+    registry.add<AutoSaveButton>(std::string(AutoSaveButton::kTypeName));
+    registry.add<U9_LoadPopUp>(std::string(U9_LoadPopUp::kTypeName));
 }
 
 }

@@ -21,8 +21,11 @@ public:
 
     ObjectRef story_select_button;
     ObjectRef contentTransform;
+    // The question whether to read on from the main story's autosave.
+    ObjectPtr loadpopup;
     int current_char_no = 0;
 
+    void declare() override { field("loadpopup", loadpopup); }
     void startScene() override { commonScene(); }
     void backScene() override { commonScene(); }
     void UpdateText() override { commonScene(); }

@@ -7,6 +7,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "story/U2_2.h"
+#include "story/U9_LoadPopUp.h"
 
 #include <string>
 
@@ -74,12 +75,17 @@ void U2_2_story::SetReleaseInfo()
 
 void U2_2_story::goU2_3()
 {
-    // The question whether to go on from the main-story autosave comes with the save list; until
-    // the game has it, a tap opens the volume.
     int const v = volume();
+    U2_2& list = game().GetScene(SCENE_ID::U2_2).object().need<U2_2>();
+    if (game().save_data->adv_auto) {
+        if (U9_LoadPopUp* question = U9_LoadPopUp::open(list.loadpopup, *game().pop_up_layer)) {
+            question->initU2(v);
+            return;
+        }
+    }
     game().story_go_kbn = -1;
     game().select_story_no = v;
-    game().GetScene(SCENE_ID::U2_2).object().need<U2_2>().goU2_3(v);
+    list.goU2_3(v);
 }
 
 }

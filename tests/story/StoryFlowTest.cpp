@@ -173,7 +173,7 @@ TEST_F(StoryFlowTest, AChapterLeftEarlyKeepsItsAutosaveAndEveryWayOutLeadsToAScr
             openPair();
         if (!shown("U2_2"))
             openVolumes();
-        openVolume(1);
+        openVolumeFromItsStart(1);
         read();
         frame(30);
         std::string const line = player().currentText();

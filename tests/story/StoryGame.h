@@ -103,6 +103,13 @@ protected:
     void openPair() { tapAndSettle("U1/Pages/Viewport/Content/Menu/GoMain"); }
     void openVolumes() { tapAndSettle("U2_1/Body/Info/GoVolumes"); }
     void openVolume(int volume) { tapAndSettle("U2_2/Body/List/Viewport/Content/" + std::to_string(volume)); }
+    // The volume from its start, past the question whether to read on from the autosave.
+    void openVolumeFromItsStart(int volume)
+    {
+        openVolume(volume);
+        if (shown("PopUpLayer/AutoSaveQuestion"))
+            tapAndSettle("PopUpLayer/AutoSaveQuestion/Bg/FromStart");
+    }
     // From the volume screen until the chapter's first line shows.
     void read()
     {

@@ -1,0 +1,163 @@
+#include "story/U9_LoadPopUp.h"
+
+#include "content/LocalizeString.h"
+#include "core/GameController.h"
+#include "core/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Label.h"
+#include "platform/novel/NovelPlayer.h"
+#include "story/SaveSlots.h"
+#include "story/StoryDialog.h"
+#include "story/StoryLaunch.h"
+#include "story/U2_2.h"
+
+namespace qm {
+
+namespace {
+
+GameController& game() { return *GameController::Instance; }
+
+const LocalizeString autoSaveStory{"オートセーブがあります。;続きから読みますか？", "There is auto save.;Will you read from there?"};
+const LocalizeString readThisScene{"このシーンから読みますか？", "Read from this scene?"};
+
+bool shown(SCENE_ID id) { return game().GetScene(id).object().activeSelf(); }
+
+// Before a saved position replaces the story being read, its place becomes the autosave of
+// the kind being read.
+void keepCurrentPlace()
+{
+    StoryLaunch& launch = StoryLaunch::of(game());
+    if (game().select_story_kbn == 1)
+        launch.SaveAutoMain();
+    else
+        launch.SaveAutoSub();
+}
+
+}
+
+void U9_LoadPopUp::declare()
+{
+    field("kbn", kbn);
+    handle("ok", [this] { ok(); });
+    handle("close", [this] { close(); });
+    handle("autoSave", [this] { autoSave(); });
+}
+
+U9_LoadPopUp* U9_LoadPopUp::open(ObjectPtr const& source, Object& parent)
+{
+    return openDialog<U9_LoadPopUp>(source, parent, "reading question");
+}
+
+void U9_LoadPopUp::setText(std::string const& text)
+{
+    object().require<Label>("Bg/Text").setText(text);
+}
+
+void U9_LoadPopUp::init(size_t index)
+{
+    fadeInDialog(object(), flg);
+    item = index;
+    if (index >= 2) {
+        kbn = 2;
+        setText(readThisScene.GetString());
+        return;
+    }
+    if (shown(SCENE_ID::U2_1))
+        kbn = 3;
+    else if (shown(SCENE_ID::U3_1))
+        kbn = 4;
+    else
+        return;
+    setText(autoSaveStory.GetString());
+}
+
+void U9_LoadPopUp::initU2(int volume)
+{
+    fadeInDialog(object(), flg);
+    kbn = 20;
+    no = volume;
+    game().story_go_kbn = 1;
+}
+
+void U9_LoadPopUp::initU3(int number, std::string name, std::string str)
+{
+    fadeInDialog(object(), flg);
+    w_str = std::move(str);
+    w_name = std::move(name);
+    kbn = 30;
+    no = number;
+    game().story_go_kbn = 2;
+}
+
+void U9_LoadPopUp::autoSave()
+{
+    if (!flg)
+        return;
+    GameController& g = game();
+    bool const main = g.select_story_kbn == 1;
+    size_t const auto_item = main ? kMainAutoItem : kSubAutoItem;
+    if (main)
+        selectMainAutoSave(g);
+    else
+        selectSubAutoSave(g);
+    SCENE_ID const list = main ? SCENE_ID::U2_2 : SCENE_ID::U3_2;
+    if (itemHasData(g, auto_item)) {
+        advLoad(g, auto_item);
+        g.GetScene(list).object().setActive(false);
+    } else {
+        log::error("The autosave to read on from holds no position");
+    }
+    flg = false;
+    destroy(object());
+}
+
+void U9_LoadPopUp::ok()
+{
+    if (!flg)
+        return;
+    GameController& g = game();
+    switch (kbn) {
+    case 2:
+        keepCurrentPlace();
+        g.CloseLastWindow();
+        if (NovelPlayer* player = g.novelPlayer())
+            StoryLaunch::of(g).LoadStoryAsnyc(player->saves().slot(item), static_cast<int>(item));
+        break;
+    case 3:
+        selectMainAutoSave(g);
+        advLoad(g, item);
+        if (shown(SCENE_ID::U2_1))
+            g.GetScene(SCENE_ID::U2_1).object().setActive(false);
+        else if (shown(SCENE_ID::U2_2))
+            g.GetScene(SCENE_ID::U2_2).object().setActive(false);
+        break;
+    case 4:
+        selectSubAutoSave(g);
+        advLoad(g, item);
+        if (shown(SCENE_ID::U3_1))
+            g.GetScene(SCENE_ID::U3_1).object().setActive(false);
+        break;
+    case 20:
+        g.story_go_kbn = -1;
+        g.select_story_no = no;
+        g.GetScene(SCENE_ID::U2_2).object().need<U2_2>().goU2_3(no);
+        break;
+    case 30:
+        g.story_go_kbn = -1;
+        g.select_story_kbn = 2;
+        g.select_story_no = no;
+        g.startFadeNovel(1, w_str, w_name);
+        break;
+    default:
+        break;
+    }
+    close();
+}
+
+void U9_LoadPopUp::close()
+{
+    if (flg)
+        closeDialog(object(), flg);
+}
+
+}
