@@ -37,11 +37,12 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
     struct Case {
         char const* name;
         char const* button;
-        bool resumes;
+        SCENE_ID after;  // the screen then shown, or None while a story is read
     };
     Case const cases[] = {
-        {"read on", "PopUpLayer/AutoSaveQuestion/Bg/Continue", true},
-        {"from the start", "PopUpLayer/AutoSaveQuestion/Bg/FromStart", false},
+        {"read on", "PopUpLayer/AutoSaveQuestion/Bg/Continue", S::None},
+        {"from the start", "PopUpLayer/AutoSaveQuestion/Bg/FromStart", S::U2_3},
+        {"close", "PopUpLayer/AutoSaveQuestion/Bg/Close", S::U2_2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +54,7 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
         EXPECT_TRUE(shown("U2_2"));
         tapAndSettle(c.button);
         EXPECT_FALSE(shown("PopUpLayer/AutoSaveQuestion"));
-        if (c.resumes) {
+        if (c.after == S::None) {
             waitForALine();
             EXPECT_TRUE(GameController::isNovelReading);
             EXPECT_EQ(player().label(), "kashi_main_001");
@@ -65,10 +66,14 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
             // Back out of the resumed chapter to the home screen for the next case.
             harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Back");
             seconds(0.7);
-        } else {
+        } else if (c.after == S::U2_3) {
             EXPECT_TRUE(shown("U2_3"));
             EXPECT_EQ(game().select_story_no, 3);
             EXPECT_EQ(game().story_go_kbn, -1);
+            EXPECT_FALSE(GameController::isNovelReading);
+        } else {
+            EXPECT_TRUE(shown("U2_2"));
+            EXPECT_FALSE(shown("U2_3"));
             EXPECT_FALSE(GameController::isNovelReading);
         }
         while (!shown("U1")) {
