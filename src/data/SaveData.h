@@ -109,6 +109,9 @@ public:
     int addShopItem(int character, int kind, std::string_view id, bool set);
     // Marks the side story owned, saves the record and uploads it (once it is registered).
     void addSubStory(std::string_view id);
+    // Marks the side story owned in memory only; false, with nothing changed, for an id that
+    // names no side-story slot.
+    bool markSubStory(std::string_view id);
     bool WasSubStoryPurchased(std::string_view id) const;
     bool WasItemPurchased(const ItemReleaseData& entry) const;
     bool WasItemPurchased(const HitStrItem& hit) const;

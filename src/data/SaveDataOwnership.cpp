@@ -63,20 +63,28 @@ int SaveData::addShopItem(int character, int kind, std::string_view id, bool set
     return slot;
 }
 
-void SaveData::addSubStory(std::string_view id)
+bool SaveData::markSubStory(std::string_view id)
 {
     auto const parts = save_text::split(id, '_');
     int pair = -1;
     for (int candidate = 1; candidate <= Const::PAIR_MAX; ++candidate)
         if (parts[0] == Const::PAIRS[static_cast<size_t>(candidate - 1)].sub_word)
             pair = candidate;
-    if (auto* list = subStoryList(pair)) {
-        int const number = parts.size() > 2 ? parseInt(parts[2]).value_or(0) : 0;
-        if (number >= 0 && number < SUB_STORY_SIZE)
-            (*list)[static_cast<size_t>(number)] = "1";
-        else
-            log::warning("addSubStory: side-story number out of range in " + std::string(id));
+    auto* list = subStoryList(pair);
+    if (!list)
+        return false;
+    int const number = parts.size() > 2 ? parseInt(parts[2]).value_or(0) : 0;
+    if (number < 0 || number >= SUB_STORY_SIZE) {
+        log::warning("addSubStory: side-story number out of range in " + std::string(id));
+        return false;
     }
+    (*list)[static_cast<size_t>(number)] = "1";
+    return true;
+}
+
+void SaveData::addSubStory(std::string_view id)
+{
+    markSubStory(id);
     saveAll();
     if (platform_.upload)
         platform_.upload();
