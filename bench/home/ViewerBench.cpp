@@ -11,6 +11,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/headless/Harness.h"
 #include "platform/services/MemoryPreferenceStore.h"
+#include "shop/ShopScreens.h"
 
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ struct Game {
         environment.database = &database;
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
+        registerShopScreens(harness.behaviours());
         if (!loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment).empty())
             throw std::runtime_error("the game scene does not load");
         harness.step();

@@ -5,6 +5,7 @@
 #include "core/GameScene.h"
 #include "core/LoadScene.h"
 #include "home/U1.h"
+#include "shop/ShopScreens.h"
 #include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
@@ -102,6 +103,7 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
     registerCoreBehaviours(harness.behaviours(), environment);
     registerHomeScreen(harness.behaviours(), environment);
     registerStoryScreens(harness.behaviours());
+    registerShopScreens(harness.behaviours());
     BootLoader boot(harness.engine(), environment, QM_SOURCE_DIR "/assets/scene.json", BootOptions{{}});
     EXPECT_THAT(boot.showBootView(), ElementsAre());
     ASSERT_NE(picture(), nullptr);

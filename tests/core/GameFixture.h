@@ -6,6 +6,10 @@
 #include "home/U1.h"
 #include "home/U20.h"
 #include "home/U6.h"
+#include "shop/ShopScreens.h"
+#include "shop/U4_1.h"
+#include "shop/U4_2.h"
+#include "shop/U4_3.h"
 #include "story/StoryScreens.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
@@ -147,6 +151,7 @@ protected:
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
         registerStoryScreens(harness.behaviours());
+        registerShopScreens(harness.behaviours());
         std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
         panels.push_back(SCENE_ID::U20);
         for (SCENE_ID id : panels) {
@@ -165,6 +170,12 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_2>>(&calls); });
             else if (id == SCENE_ID::U2_3)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_3>>(&calls); });
+            else if (id == SCENE_ID::U4_1)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_1>>(&calls); });
+            else if (id == SCENE_ID::U4_2)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_2>>(&calls); });
+            else if (id == SCENE_ID::U4_3)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_3>>(&calls); });
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

@@ -16,6 +16,7 @@
 #include "platform/headless/Harness.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/services/MemoryPreferenceStore.h"
+#include "shop/ShopScreens.h"
 #include "story/StoryScreens.h"
 
 #include <filesystem>
@@ -40,6 +41,7 @@ public:
         registerCoreBehaviours(harness.behaviours(), environment_);
         registerHomeScreen(harness.behaviours(), environment_);
         registerStoryScreens(harness.behaviours());
+        registerShopScreens(harness.behaviours());
         for (auto const& problem : loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment_))
             std::cerr << problem << "\n";
     }

@@ -68,8 +68,8 @@ public:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        // Screens still plain: the story screens bind their own handlers.
-        for (SCENE_ID id : {S::U4_1, S::U4_2}) {
+        // Screens still plain: the story and shop screens bind their own handlers.
+        for (SCENE_ID id : {S::U5_4, S::U5_5}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<BackJournalScene>(code, &journal); });
         }
@@ -111,25 +111,25 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
     BackCase{"the home screen, whose header has no back", [](BackKeyTest&) {}, {}},
     BackCase{"a screen with the header's back",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
             },
-            {"U4_2.backButton"}},
+            {"U5_5.backButton"}},
     BackCase{"a screen without the header, with its own back button",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_1);
-                test.addOwnButton(S::U4_1, "back");
+                test.showOnly(S::U5_4);
+                test.addOwnButton(S::U5_4, "back");
             },
-            {"U4_1 own back"}},
+            {"U5_4 own back"}},
     BackCase{"a screen without the header, with a panel open over it",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_1);
-                test.addOwnButton(S::U4_1, "infoClose");
+                test.showOnly(S::U5_4);
+                test.addOwnButton(S::U5_4, "infoClose");
             },
-            {"U4_1 info closed"}},
+            {"U5_4 info closed"}},
     BackCase{"the common menu over a screen",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
                 test.header().showKyotu();
                 test.seconds(0.25);
@@ -137,28 +137,28 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
             {}, true},
     BackCase{"a toast over a screen",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
                 instantiate(*test.game->commonToast, test.harness.require("PopUpLayer"));
             },
-            {"U4_2.backButton"}},
+            {"U5_5.backButton"}},
     BackCase{"a dialog waiting for its answer",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
                 test.popUp("answerYes");
             },
             {}},
     BackCase{"a dialog with a cancel button",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
                 test.popUp("onCancel");
             },
             {"dialog onCancel"}},
     BackCase{"a transition under way",
             [](BackKeyTest& test) {
-                test.showOnly(S::U4_2);
+                test.showOnly(S::U5_5);
                 test.header().showTopMenu(true, true, true);
                 test.game->no_tap->setActive(true);
             },

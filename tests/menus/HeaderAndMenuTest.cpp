@@ -3,6 +3,7 @@
 #include "core/HomeScene.h"
 #include "core/Kyotu.h"
 #include "data/SaveData.h"
+#include "shop/U4_1.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
 
@@ -91,12 +92,13 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U3_1, S::U4_1, S::U5_1}) {
+        for (SCENE_ID id : {S::U3_1, S::U5_1}) {
             std::string code = sceneIdName(id);
             registry.add(code, [this, code] { return std::make_unique<JournalScene>(code, &journal); });
         }
         registry.add("U2_1", [this] { return std::make_unique<JournalScreen<U2_1>>(&journal); });
         registry.add("U2_2", [this] { return std::make_unique<JournalScreen<U2_2>>(&journal); });
+        registry.add("U4_1", [this] { return std::make_unique<JournalScreen<U4_1>>(&journal); });
     }
 
     Kyotu& openMenu(bool fromReading = false)

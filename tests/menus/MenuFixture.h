@@ -5,6 +5,7 @@
 #include "core/GameScene.h"
 #include "core/TopMenu.h"
 #include "home/U1.h"
+#include "shop/ShopScreens.h"
 #include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
@@ -45,6 +46,7 @@ protected:
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
         registerStoryScreens(harness.behaviours());
+        registerShopScreens(harness.behaviours());
         registerScreens(harness.behaviours());
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)
