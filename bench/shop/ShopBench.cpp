@@ -16,6 +16,7 @@
 #include "platform/media/Resources.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "shop/ShopScreens.h"
+#include "story/StoryScreens.h"
 
 #include <stdexcept>
 
@@ -34,6 +35,7 @@ struct Game {
         environment.database = &database;
         registerCoreBehaviours(harness.behaviours(), environment);
         registerHomeScreen(harness.behaviours(), environment);
+        registerStoryScreens(harness.behaviours());
         registerShopScreens(harness.behaviours());
         if (!loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment).empty())
             throw std::runtime_error("the game scene does not load");
