@@ -18,12 +18,6 @@ const std::string& textOf(const StrItem& row, int no)
     return english() ? row.ENG2 : row.JP2;
 }
 
-// `text` without its first `count` code points; empty when it has no more than that.
-std::string dropCodePoints(std::string_view text, int count)
-{
-    return std::string(text.substr(utf8::byteOffset(text, count < 0 ? text.size() : static_cast<size_t>(count))));
-}
-
 std::string label(const LocalizeString& pattern, int no)
 {
     std::string number = std::to_string(no);
@@ -90,6 +84,11 @@ std::string format(std::string_view pattern, std::vector<std::string> const& arg
 {
     std::vector<std::string_view> const views(args.begin(), args.end());
     return format(pattern, std::span<std::string_view const>(views));
+}
+
+std::string dropCodePoints(std::string_view text, int count)
+{
+    return std::string(text.substr(utf8::byteOffset(text, count < 0 ? text.size() : static_cast<size_t>(count))));
 }
 
 std::string format(std::string_view pattern, std::span<std::string_view const> args)

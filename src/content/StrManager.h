@@ -24,6 +24,9 @@ std::string format(std::string_view pattern, std::span<std::string_view const> a
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args);
 std::string format(std::string_view pattern, std::vector<std::string> const& args);
 
+// `text` without its first `count` code points; empty when it has no more than that.
+std::string dropCodePoints(std::string_view text, int count);
+
 // "kashi_sub_", "tosyo_sub_", "kami_sub_" or "shitate_sub_" for pairs 1..4 (nothing for other
 // pairs), then `cnt` in at least three digits: (3, 4) gives "kami_sub_004".
 std::string calcSubStoryID(int pair, int cnt);

@@ -17,6 +17,15 @@ void showMainStoryHeader()
     top.setMenuTitle(StringTable::Instance().mainStoryTitle.GetString());
 }
 
+void showSubStoryHeader()
+{
+    TopMenu& top = GameController::Instance->top_menu->need<TopMenu>();
+    top.showTopMenu(true, true, true);
+    top.showSubTitle(false);
+    top.fadeMenu(true, true, true, 1, Const::FADE_TIME_DEF);
+    top.setMenuTitle(StringTable::Instance().subStoryTitle.GetString());
+}
+
 void setPairSubTitle(int pair)
 {
     auto const index = static_cast<size_t>(pair >= 1 && pair <= 4 ? pair : 1);

@@ -13,6 +13,10 @@
 #include "story/U2_3.h"
 #include "story/U2_3_LogStory.h"
 #include "story/U3_2_LogStory.h"
+#include "story/U3_1.h"
+#include "story/U3_2.h"
+#include "story/U3_2_Story.h"
+#include "story/U3_PopUpBuyTan.h"
 #include "story/U9_LoadPopUp.h"
 
 #include <string>
@@ -33,6 +37,12 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U3_2_LogStory>(std::string(U3_2_LogStory::kTypeName));
     registry.add<TextStoryPage>(std::string(TextStoryPage::kTypeName));
     registry.add<AutoSaveButton>(std::string(AutoSaveButton::kTypeName));
+    registry.add<U3_1>(std::string(U3_1::kTypeName));
+    registry.add<U3_1Item>(std::string(U3_1Item::kTypeName));
+    registry.add<U3_2>(std::string(U3_2::kTypeName));
+    registry.add<U3_2_Story>(std::string(U3_2_Story::kTypeName));
+    registry.add<U3_PopUpBuyTan>(std::string(U3_PopUpBuyTan::kTypeName));
+    registry.add<U3_PopUpPointNo>(std::string(U3_PopUpPointNo::kTypeName));
     registry.add<U9_LoadPopUp>(std::string(U9_LoadPopUp::kTypeName));
 }
 

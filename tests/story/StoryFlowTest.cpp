@@ -237,7 +237,7 @@ TEST_F(StoryFlowTest, ASideStoryStartsBehindTheNovelFadeWithItsTitleAndReturnsTo
     }
     game().save_data->gengo = 0;
 
-    // The side-story list is a plain panel until its screen is built.
+    // A side story started over the side-story list.
     game().changeScene(1, S::U1, S::U3_2, -1);
     seconds(0.6);
     game().select_story_kbn = 2;
