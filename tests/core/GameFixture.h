@@ -14,6 +14,8 @@
 #include "story/U2_1.h"
 #include "story/U2_2.h"
 #include "story/U2_3.h"
+#include "story/U3_1.h"
+#include "story/U3_2.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -170,6 +172,10 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_2>>(&calls); });
             else if (id == SCENE_ID::U2_3)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U2_3>>(&calls); });
+            else if (id == SCENE_ID::U3_1)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U3_1>>(&calls); });
+            else if (id == SCENE_ID::U3_2)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U3_2>>(&calls); });
             else if (id == SCENE_ID::U4_1)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_1>>(&calls); });
             else if (id == SCENE_ID::U4_2)
