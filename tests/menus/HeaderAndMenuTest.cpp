@@ -6,6 +6,7 @@
 #include "shop/U4_1.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
+#include "story/U3_1.h"
 
 #include <gmock/gmock.h>
 
@@ -92,10 +93,8 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        for (SCENE_ID id : {S::U3_1, S::U5_1}) {
-            std::string code = sceneIdName(id);
-            registry.add(code, [this, code] { return std::make_unique<JournalScene>(code, &journal); });
-        }
+        registry.add("U5_1", [this] { return std::make_unique<JournalScene>("U5_1", &journal); });
+        registry.add("U3_1", [this] { return std::make_unique<JournalScreen<U3_1>>(&journal); });
         registry.add("U2_1", [this] { return std::make_unique<JournalScreen<U2_1>>(&journal); });
         registry.add("U2_2", [this] { return std::make_unique<JournalScreen<U2_2>>(&journal); });
         registry.add("U4_1", [this] { return std::make_unique<JournalScreen<U4_1>>(&journal); });
