@@ -5,6 +5,7 @@
 #include "core/BootLoader.h"
 #include "core/GameScene.h"
 #include "home/U1.h"
+#include "room/RoomScreens.h"
 #include "shop/ShopScreens.h"
 #include "story/StoryScreens.h"
 #include "platform/base/Log.h"
@@ -117,6 +118,7 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     registerHomeScreen(engine.behaviours(), environment_);
     registerStoryScreens(engine.behaviours());
     registerShopScreens(engine.behaviours());
+    registerRoomScreens(engine.behaviours());
     // The loader logs what it finds wrong as it goes.
     boot_ = std::make_unique<BootLoader>(engine, environment_, scene_file);
     boot_->showBootView();

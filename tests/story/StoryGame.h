@@ -42,6 +42,23 @@ protected:
                 errors.emplace_back(line);
         });
         std::filesystem::remove_all(folder_);
+        boot();
+    }
+    // The program started again on the same data folder, up to its home screen.
+    void restart()
+    {
+        game_->close();
+        game_.reset();
+        std::vector<Object*> parts;
+        for (ObjectPtr const& part : harness.engine().root().children())
+            parts.push_back(part.get());
+        for (Object* part : parts)
+            destroy(*part);
+        harness.step();
+        boot();
+    }
+    void boot()
+    {
         data_.ensure();
         game_ = std::make_unique<GameSession>(data_, InstallSettings{});
         game_->load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../story/StoryGame.h"
+
+#include "platform/engine/Image.h"
+#include "room/U5_2.h"
+
+#include <string>
+
+namespace qm::testing {
+
+// The real first start, then the room screens as the player reaches them.
+class RoomGame : public StoryGame {
+protected:
+    static constexpr char const* kHost = "U5_2/Room/Chara/";
+
+    // Home, the room's choice of character, the room of `chara`.
+    void openRoomList() { tapAndSettle("U1/Pages/Viewport/Content/Menu/GoRoom"); }
+    void openRoom(int chara)
+    {
+        openRoomList();
+        tapAndSettle("U5_1/Charas/Chara" + std::to_string(chara));
+    }
+    // The picture an image of the room shows; "hidden" when it shows none.
+    std::string picture(std::string const& path)
+    {
+        Object& image = harness.require(path);
+        return image.activeInHierarchy() ? image.need<Image>().sprite() : "hidden";
+    }
+    StringList& outfit(int chara) { return game().save_data->kisekae[static_cast<size_t>(chara - 1)]; }
+    float menuY() { return harness.require("U5_2/Menu").localPosition().y; }
+};
+
+}
