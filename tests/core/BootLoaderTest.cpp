@@ -6,6 +6,7 @@
 #include "core/LoadScene.h"
 #include "home/U1.h"
 #include "shop/ShopScreens.h"
+#include "room/RoomScreens.h"
 #include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
@@ -104,6 +105,7 @@ TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)
     registerHomeScreen(harness.behaviours(), environment);
     registerStoryScreens(harness.behaviours());
     registerShopScreens(harness.behaviours());
+    registerRoomScreens(harness.behaviours());
     BootLoader boot(harness.engine(), environment, QM_SOURCE_DIR "/assets/scene.json", BootOptions{{}});
     EXPECT_THAT(boot.showBootView(), ElementsAre());
     ASSERT_NE(picture(), nullptr);

@@ -10,6 +10,7 @@
 #include "shop/U4_1.h"
 #include "shop/U4_2.h"
 #include "shop/U4_3.h"
+#include "room/RoomScreens.h"
 #include "story/StoryScreens.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
@@ -154,6 +155,7 @@ protected:
         registerHomeScreen(harness.behaviours(), environment);
         registerStoryScreens(harness.behaviours());
         registerShopScreens(harness.behaviours());
+        registerRoomScreens(harness.behaviours());
         std::vector<SCENE_ID> panels(kRegisteredScenes.begin(), kRegisteredScenes.end());
         panels.push_back(SCENE_ID::U20);
         for (SCENE_ID id : panels) {

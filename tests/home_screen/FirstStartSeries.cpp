@@ -17,6 +17,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "shop/ShopScreens.h"
+#include "room/RoomScreens.h"
 #include "story/StoryScreens.h"
 
 #include <filesystem>
@@ -42,6 +43,7 @@ public:
         registerHomeScreen(harness.behaviours(), environment_);
         registerStoryScreens(harness.behaviours());
         registerShopScreens(harness.behaviours());
+        registerRoomScreens(harness.behaviours());
         for (auto const& problem : loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment_))
             std::cerr << problem << "\n";
     }

@@ -6,6 +6,7 @@
 #include "core/TopMenu.h"
 #include "home/U1.h"
 #include "shop/ShopScreens.h"
+#include "room/RoomScreens.h"
 #include "story/StoryScreens.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
@@ -47,6 +48,7 @@ protected:
         registerHomeScreen(harness.behaviours(), environment);
         registerStoryScreens(harness.behaviours());
         registerShopScreens(harness.behaviours());
+        registerRoomScreens(harness.behaviours());
         registerScreens(harness.behaviours());
         auto problems = loadGameScene(harness.engine(), QM_SOURCE_DIR "/assets/scene.json", environment);
         for (auto const& problem : problems)
