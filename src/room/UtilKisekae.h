@@ -67,6 +67,8 @@ struct RoomDisplay {
     RawImage& background;
 };
 void kisekaeRoom(Str const& str, StringGrid const& kisekae, int chara, RoomDisplay const& room);
+// The room without its people: the room items and the wallpaper of the record (the editors).
+void setRoom(Str const& str, StringGrid const& kisekae, int chara, Object& items, RawImage& background);
 
 // Entry n (0-based) of a "."-separated list; "non" when the list has no entry n.
 std::string getAccessoriesStr(int n, std::string_view list);

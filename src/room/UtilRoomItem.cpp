@@ -144,11 +144,16 @@ void kisekaeRoom(Str const& str, StringGrid const& kisekae, int chara, RoomDispl
 {
     kisekaeChara(str, kisekae, chara, room.host);
     friend_(str, kisekae, chara - 1, room.host, room.guestMain, room.guestSub);
+    setRoom(str, kisekae, chara, room.items, room.background);
+}
+
+void setRoom(Str const& str, StringGrid const& kisekae, int chara, Object& items, RawImage& background)
+{
     kisekae::OutfitRecord const record(kisekae, chara);
-    setItemL(str, chara, record[KisekaeColumn::ITEM_L], room.items);
-    setItemS(str, chara, record[KisekaeColumn::ITEM_SLOTS], room.items);
-    setItemT(str, chara, record[KisekaeColumn::ITEM_SLOTS], room.items);
-    setKabegami(str, chara, record[KisekaeColumn::KABEGAMI], room.background);
+    setItemL(str, chara, record[KisekaeColumn::ITEM_L], items);
+    setItemS(str, chara, record[KisekaeColumn::ITEM_SLOTS], items);
+    setItemT(str, chara, record[KisekaeColumn::ITEM_SLOTS], items);
+    setKabegami(str, chara, record[KisekaeColumn::KABEGAMI], background);
 }
 
 }

@@ -71,7 +71,8 @@ TEST_F(RoomScreensTest, TheMenuSlidesUpAndDownByItsHandleAndByFlicksFromTheBotto
 {
     openRoom(1);
     EXPECT_EQ(menuY(), U5_2_Menu::kClosedY);
-    for (char const* later : {"Kigae", "Moyou", "Friend", "Okini", "Syasin"})
+    EXPECT_TRUE(shown("U5_2/Menu/Kigae"));
+    for (char const* later : {"Moyou", "Friend", "Okini", "Syasin"})
         EXPECT_FALSE(shown(std::string("U5_2/Menu/") + later)) << later << " leads to a screen not built yet";
     EXPECT_FALSE(shown("U5_2/CameraBtn"));
 
