@@ -11,6 +11,9 @@
 #include "shop/U4_2.h"
 #include "shop/U4_3.h"
 #include "room/RoomScreens.h"
+#include "room/U5_1.h"
+#include "room/U5_2.h"
+#include "room/U5_3.h"
 #include "story/StoryScreens.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
@@ -74,9 +77,19 @@ public:
     void backScene() override { note("backScene"); }
     void commonScene() override { note("commonScene"); }
 
-private:
+protected:
     void note(std::string const& operation) { calls_->push_back(recordedCall(this->typeName(), operation, *this)); }
+
+private:
     std::vector<std::string>* calls_;
+};
+
+// The room screen, writing down its redraw as well.
+class RecordingRoom : public RecordingScreen<U5_2> {
+public:
+    using RecordingScreen<U5_2>::RecordingScreen;
+    std::unique_ptr<Component> clone() const override { return std::make_unique<RecordingRoom>(*this); }
+    void setKigae() override { note("setKigae"); }
 };
 
 // The home screen's own behaviour (its layout needs it), writing down the entries the controller
@@ -184,6 +197,12 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_2>>(&calls); });
             else if (id == SCENE_ID::U4_3)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U4_3>>(&calls); });
+            else if (id == SCENE_ID::U5_1)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U5_1>>(&calls); });
+            else if (id == SCENE_ID::U5_2)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingRoom>(&calls); });
+            else if (id == SCENE_ID::U5_3)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U5_3>>(&calls); });
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

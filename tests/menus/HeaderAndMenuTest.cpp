@@ -5,6 +5,7 @@
 #include "data/SaveData.h"
 #include "shop/U4_1.h"
 #include "story/U2_1.h"
+#include "room/U5_1.h"
 #include "story/U2_2.h"
 #include "story/U3_1.h"
 
@@ -93,11 +94,11 @@ protected:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        registry.add("U5_1", [this] { return std::make_unique<JournalScene>("U5_1", &journal); });
         registry.add("U3_1", [this] { return std::make_unique<JournalScreen<U3_1>>(&journal); });
         registry.add("U2_1", [this] { return std::make_unique<JournalScreen<U2_1>>(&journal); });
         registry.add("U2_2", [this] { return std::make_unique<JournalScreen<U2_2>>(&journal); });
         registry.add("U4_1", [this] { return std::make_unique<JournalScreen<U4_1>>(&journal); });
+        registry.add("U5_1", [this] { return std::make_unique<JournalScreen<U5_1>>(&journal); });
     }
 
     Kyotu& openMenu(bool fromReading = false)
