@@ -18,6 +18,7 @@ namespace {
 GameController& game() { return *GameController::Instance; }
 
 const LocalizeString autoSaveStory{"オートセーブがあります。;続きから読みますか？", "There is auto save.;Will you read from there?"};
+const LocalizeString readStory{"このお話を読みますか？", "Read this story?"};
 const LocalizeString readThisScene{"このシーンから読みますか？", "Read from this scene?"};
 
 bool shown(SCENE_ID id) { return game().GetScene(id).object().activeSelf(); }
@@ -76,6 +77,7 @@ void U9_LoadPopUp::initU2(int volume)
     fadeInDialog(object(), flg);
     kbn = 20;
     no = volume;
+    setText(readStory.GetString());
     game().story_go_kbn = 1;
 }
 
@@ -86,6 +88,7 @@ void U9_LoadPopUp::initU3(int number, std::string name, std::string str)
     w_name = std::move(name);
     kbn = 30;
     no = number;
+    setText(readStory.GetString());
     game().story_go_kbn = 2;
 }
 

@@ -331,6 +331,7 @@ TEST_F(SideStoryTest, OwnedStoriesAreReadInTheNovelPlayerWithTheAutosaveQuestion
     harness.tap(story("kashi_sub_002") + "/Yomu");
     frame();
     ASSERT_TRUE(shown("PopUpLayer/U9_LoadPopUp"));
+    EXPECT_EQ(harness.labelText("PopUpLayer/U9_LoadPopUp/Bg/Text"), "このお話を読みますか？");
     EXPECT_EQ(player().label(), "kashi_sub_001");
     seconds(0.3);
     harness.tap("PopUpLayer/U9_LoadPopUp/Bg/Yes");
