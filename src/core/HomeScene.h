@@ -11,6 +11,8 @@ public:
     virtual ~HomeScene() = default;
     virtual void firstStart() = 0;
     virtual void openSiori(bool fromReading) = 0;
+    // False until the bookmark pop-up exists, so the menu hides its button instead of a dead one.
+    virtual bool canOpenSiori() const = 0;
     virtual void goU6() = 0;
 };
 

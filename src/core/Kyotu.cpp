@@ -33,6 +33,8 @@ void Kyotu::declare()
 void Kyotu::open(bool reading)
 {
     fromReading = reading;
+    HomeScene* opener = sioriOpener();
+    object().require("Bg/Siori").setActive(opener && opener->canOpenSiori());
     object().require<Label>("Bg/Point").setText("");
     fadeOpacity(engine()->tweens(), object(), 1, Const::FADE_TIME_DEF).onComplete([this] {
         flg = true;
@@ -87,16 +89,19 @@ void Kyotu::showAutoSaveButton(bool visible)
         side->ShowAutoSaveButton(visible);
 }
 
+HomeScene* Kyotu::sioriOpener()
+{
+    for (auto const& component : game().GetScene(SCENE_ID::U1).object().components())
+        if (auto* opener = dynamic_cast<HomeScene*>(component.get()))
+            return opener;
+    return nullptr;
+}
+
 void Kyotu::siori()
 {
     if (!flg)
         return;
-    Object& home = game().GetScene(SCENE_ID::U1).object();
-    HomeScene* opener = nullptr;
-    for (auto const& component : home.components())
-        if ((opener = dynamic_cast<HomeScene*>(component.get())))
-            break;
-    if (opener)
+    if (HomeScene* opener = sioriOpener())
         opener->openSiori(fromReading);
     else
         log::error("The bookmarks cannot be opened: the home screen has no bookmark pop-up");

@@ -9,6 +9,7 @@
 namespace qm {
 
 class GameController;
+class HomeScene;
 class TopMenu;
 
 // The common menu: a pop-up copied from the header's template, showing the point balance and
@@ -46,6 +47,7 @@ private:
     bool destinationShown(SCENE_ID destination) const;
     void endStory();
     static void showAutoSaveButton(bool visible);
+    static HomeScene* sioriOpener();
 
     static GameController& game();
     static TopMenu& header();

@@ -68,6 +68,7 @@ public:
     void goU5_1();
     void goU6() override;
     void openSiori(bool fromReading) override;
+    bool canOpenSiori() const override { return siori_popup != nullptr; }
     void setJump();
     void ResetGame();
     // After a language switch: the pair's name.

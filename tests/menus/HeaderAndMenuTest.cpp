@@ -304,6 +304,19 @@ TEST_F(HeaderAndMenuTest, CloseFadesOutOnceAndTheSecondTapDoesNothing)
     EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
 }
 
+TEST_F(HeaderAndMenuTest, TheBookmarkButtonShowsOnlyWhenTheBookmarksCanOpen)
+{
+    panel(S::U1).need<U1>().siori_popup = nullptr;
+    EXPECT_FALSE(openMenu().object().require("Bg/Siori").activeSelf()) << "no dead button";
+    menu->flg = true;
+    menu->close();
+    seconds(0.5);
+    ObjectPtr popup = Object::create("SioriPopUp");
+    popup->add<JournalSiori>(&journal);
+    panel(S::U1).need<U1>().siori_popup = popup;
+    EXPECT_TRUE(openMenu().object().require("Bg/Siori").activeSelf());
+}
+
 TEST_F(HeaderAndMenuTest, BookmarksAndSettingsOpenFromEitherPlace)
 {
     struct Case {
