@@ -3,24 +3,27 @@
 #include "data/SaveData.h"
 
 #include <string>
+#include <string_view>
 
-namespace qm::Util {
+namespace qm {
 
-// One purchase for points: item `id` of `kind` for `character` (any for the shared room kinds),
-// as a set with the side story `story` when that is not empty.
+// One purchase for points: an item of `kind` for `owner` (a character, or any for room kinds),
+// as a set when `story` names the side story sold with it.
 struct Purchase {
-    int character = 0;
+    int owner = 0;
     int kind = 0;
     std::string id;
-    std::string story;
-    int price = 0;
+    std::string story;  // empty: the item alone
+    std::string price;  // decimal text of the content tables
 };
 
 enum class PurchaseResult { Bought, NotEnough, Refused };
 
-// Spends the price, records the item (a set: the set marker, the item and the side story) and
-// writes the record, as one step: with the balance short nothing changes (NotEnough); when the
-// item cannot be recorded nothing changes either (Refused, with an error line).
-PurchaseResult buyItem(SaveData& save, Purchase const& what);
+// Spends the price (point_buy first, then point_free), records the item (for a set "sss_" + id,
+// the id and the side story) and writes the record, as one step: when any part cannot be
+// recorded (a full owned list, an id the record cannot hold, a price that is no number) nothing
+// changes and the answer is Refused, with an error line. The store flushes what the frame
+// changed once, at its end.
+PurchaseResult purchase(SaveData& save, Purchase const& what);
 
 }

@@ -131,10 +131,10 @@ void U5_3_PupUpItem2::buy()
         return;
     GameController& gc = game();
     int const kind = trim(item->PARA1) == "セットアップ" ? Const::SHOP_KBN_SETUP : gc.select_item_kbn;
-    switch (Util::buyItem(*gc.save_data, {gc.select_char_no, kind, std::string(trim(item->ID)), "", point})) {
-    case Util::PurchaseResult::NotEnough: notEnough(); return;
-    case Util::PurchaseResult::Refused: return;
-    case Util::PurchaseResult::Bought: break;
+    switch (purchase(*gc.save_data, {gc.select_char_no, kind, std::string(trim(item->ID)), "", std::to_string(point)})) {
+    case PurchaseResult::NotEnough: notEnough(); return;
+    case PurchaseResult::Refused: return;
+    case PurchaseResult::Bought: break;
     }
     bought(false);
     AnalyticsManager::LogEvent("U_5_3", "Room_BuyItem", item->PARA4);
@@ -146,11 +146,11 @@ void U5_3_PupUpItem2::buySet()
         return;
     GameController& gc = game();
     int const kind = trim(item->PARA1) == "セットアップ" ? Const::SHOP_KBN_SETUP : gc.select_item_kbn;
-    switch (Util::buyItem(*gc.save_data,
-        {gc.select_char_no, kind, std::string(trim(item->ID)), std::string(trim(item->PARA3)), pointSet})) {
-    case Util::PurchaseResult::NotEnough: notEnough(); return;
-    case Util::PurchaseResult::Refused: return;
-    case Util::PurchaseResult::Bought: break;
+    switch (purchase(*gc.save_data,
+        {gc.select_char_no, kind, std::string(trim(item->ID)), std::string(trim(item->PARA3)), std::to_string(pointSet)})) {
+    case PurchaseResult::NotEnough: notEnough(); return;
+    case PurchaseResult::Refused: return;
+    case PurchaseResult::Bought: break;
     }
     bought(true);
     AnalyticsManager::LogEvent("U_5_3", "Room_BuyItemWithSubStory", item->PARA4);

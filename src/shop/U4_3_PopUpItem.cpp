@@ -14,7 +14,7 @@
 #include "room/UtilKisekae.h"
 #include "shop/ShopCards.h"
 #include "shop/ShopDialog.h"
-#include "shop/ShopPurchase.h"
+#include "data/Purchase.h"
 #include "shop/U4_3_PopUpBuy.h"
 
 namespace qm {
