@@ -118,10 +118,11 @@ void U4_3_PopUpItem::init(StrItem const& _item, int _kbn, int _kbn2, bool _set)
     setLabel(priceText, StrManager::format(buyPointFmt.GetString(), {point}));
 }
 
-void U4_3_PopUpItem::init3(std::string const&, StrItem const& _item)
+void U4_3_PopUpItem::init3(std::string const&, StrItem const& _item, std::function<void()> bought)
 {
     GameController& g = game();
     item = _item;
+    onSetBought = std::move(bought);
     kbn = 3;
     set = true;
     object().setName("U4_3_PopUpItem");
@@ -205,6 +206,8 @@ void U4_3_PopUpItem::buySetOfStory()
     }
     flg = false;
     g.SaveOnline(false);
+    if (onSetBought)
+        onSetBought();
     LoadingScreen::Instance().ShowInstantly();
     if (auto* notice = openNotice())
         notice->init(set_item->item, true);

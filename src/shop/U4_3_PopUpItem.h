@@ -5,6 +5,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ public:
     int kbn = 0;
     int kbn2 = 1;
     bool set = false;
+    std::function<void()> onSetBought;
 
     ObjectRef pointText;
     ObjectRef titleText;
@@ -48,8 +50,8 @@ public:
 
     void init(StrItem const& _item, int _kbn, int _kbn2, bool _set);
     // The set of the side story `_item` (its row of the side-story table), bought from the
-    // side-story screen.
-    void init3(std::string const& _str, StrItem const& _item);
+    // side-story screen; `bought` runs once the set is the player's, so that screen can show it.
+    void init3(std::string const& _str, StrItem const& _item, std::function<void()> bought = {});
     void buy();
     void close();
 

@@ -8,6 +8,7 @@
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Label.h"
 #include "room/UtilKisekae.h"
+#include "shop/U4_3_PopUpItem.h"
 #include "story/U3_2.h"
 #include "story/U3_PopUpBuyTan.h"
 
@@ -35,6 +36,7 @@ void U3_2_Story::declare()
     field("priceText", priceText);
     handle("goStory", [this] { goStory(); });
     handle("buyTan", [this] { buyTan(); });
+    handle("buySet", [this] { buySet(); });
 }
 
 void U3_2_Story::init(StrItem const& row)
@@ -92,6 +94,15 @@ void U3_2_Story::buyTan()
         return;
     if (auto* dialog = openPopUp<U3_PopUpBuyTan>(list().tan_popup, *g.pop_up_layer, "side-story purchase"))
         dialog->init(object().name(), item);
+}
+
+void U3_2_Story::buySet()
+{
+    GameController& g = game();
+    if (g.dialogShown())
+        return;
+    if (auto* dialog = openPopUp<U4_3_PopUpItem>(list().set_popup, *g.pop_up_layer, "side-story set purchase"))
+        dialog->init3(object().name(), item, [id = object().name()] { list().buyStory(id); });
 }
 
 }

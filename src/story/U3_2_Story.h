@@ -38,6 +38,8 @@ public:
     void showOwnership(bool owned, bool set_offered);
     void goStory();
     void buyTan();
+    // The shop's item dialog for the story's set: its item and the story together.
+    void buySet();
 
     // Whether the story's set is offered beside it: it has a set price and its item is one the
     // player does not own yet.

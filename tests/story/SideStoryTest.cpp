@@ -243,10 +243,27 @@ TEST_F(SideStoryTest, ASetIsOfferedOnlyWithASetPriceAndAnItemNotYetOwned)
     record.addShopItem(item->owner_id, Util::getItemKbnStr_2(item->item.PARA1), item->item.ID, false);
     EXPECT_FALSE(U3_2_Story::offersSet(row("kashi_sub_003"), str, record));
 
-    // Until the shop sells sets, no set button is shown.
     openKashi();
     EXPECT_TRUE(shown(story("kashi_sub_003") + "/Mi"));
-    EXPECT_FALSE(shown(story("kashi_sub_003") + "/Mi/Set"));
+    EXPECT_FALSE(shown(story("kashi_sub_003") + "/Mi/Set")) << "its item is owned";
+}
+
+TEST_F(SideStoryTest, TheSetButtonBuysTheItemWithItsStoryThroughTheShopsDialog)
+{
+    std::string const id = "kashi_sub_003";  // its set: 320 points
+    openKashi();
+    ASSERT_TRUE(shown(story(id) + "/Mi/Set"));
+    setBalance(320);
+    harness.tap(story(id) + "/Mi/Set");
+    seconds(0.4);
+    ASSERT_TRUE(shown("PopUpLayer/U4_3_PopUpItem"));
+    harness.tap("PopUpLayer/U4_3_PopUpItem/Bg/Buy");
+    seconds(0.4);
+    EXPECT_EQ(Util::getPoint(*game().save_data), 0);
+    EXPECT_TRUE(game().save_data->WasSubStoryPurchased(id));
+    EXPECT_TRUE(shown(story(id) + "/Yomu")) << "the list shows the story as the player's";
+    EXPECT_FALSE(shown(story(id) + "/Mi"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SideStoryTest, BuyingWithExactlyEnoughPointsOwnsTheStoryOnceAndOneShortSpendsNothing)
