@@ -72,6 +72,21 @@ TEST_F(ShopPurchaseTest, BuyingSpendsPurchasedPointsFirstOwnsTheItemAndWritesThe
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(ShopPurchaseTest, TheBoughtNoticeLeadsToTheRoomOfTheCharacter)
+{
+    setPoints(200, 0);
+    openKind(1, "Tops");
+    buy("202");
+    ASSERT_TRUE(shown("PopUpLayer/U4_3_PopUpBuy/Bg/Room"));
+    tapAndSettle("PopUpLayer/U4_3_PopUpBuy/Bg/Room");
+    seconds(1.5);
+    EXPECT_EQ(game().getNowSceneID(), SCENE_ID::U5_2);
+    EXPECT_TRUE(harness.isActive("U5_2"));
+    EXPECT_EQ(popUp("U4_3_PopUpBuy"), nullptr);
+    EXPECT_EQ(popUp("U4_3_PopUpItem"), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(ShopPurchaseTest, OnePointShortShowsTheNoticeAndChangesNothing)
 {
     setPoints(200, 49);  // 249 for the 250 of Tops 203
