@@ -83,11 +83,6 @@ void Kyotu::endStory()
         log::error("The common menu cannot end the story: no story side is connected");
 }
 
-void Kyotu::showAutoSaveButton(bool visible)
-{
-    if (StorySide* side = header().story)
-        side->ShowAutoSaveButton(visible);
-}
 
 HomeScene* Kyotu::sioriOpener()
 {
@@ -119,7 +114,7 @@ void Kyotu::goStory(SCENE_ID destination, int kbn, bool autosave_shown)
             log::error("The common menu cannot write the autosave: no story side is connected");
     }
     leaveTo(destination);
-    showAutoSaveButton(autosave_shown);
+    header().showAutoSaveButton(autosave_shown);
     game().select_story_kbn = kbn;
     close();
     endStory();
@@ -133,7 +128,7 @@ void Kyotu::shop()
 {
     if (!flg || destinationShown(SCENE_ID::U4_1))
         return;
-    showAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     leaveTo(SCENE_ID::U4_1);
     close();
     endStory();
@@ -144,7 +139,7 @@ void Kyotu::room()
     if (!flg || destinationShown(SCENE_ID::U5_1))
         return;
     leaveTo(SCENE_ID::U5_1);
-    showAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     close();
     endStory();
 }

@@ -46,7 +46,6 @@ private:
     void leaveTo(SCENE_ID destination);
     bool destinationShown(SCENE_ID destination) const;
     void endStory();
-    static void showAutoSaveButton(bool visible);
     static HomeScene* sioriOpener();
 
     static GameController& game();

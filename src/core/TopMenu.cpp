@@ -169,4 +169,10 @@ void registerMenuBehaviours(BehaviourRegistry& registry)
     registry.add<Flick>(std::string(Flick::kTypeName));
 }
 
+void TopMenu::showAutoSaveButton(bool visible)
+{
+    if (story)
+        story->ShowAutoSaveButton(visible);
+}
+
 }

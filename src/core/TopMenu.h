@@ -55,6 +55,8 @@ public:
 
     // Set by the story layer. Until it is, there is no autosave button and no story to leave.
     StorySide* story = nullptr;
+    // The story screens' autosave button, when a story side is connected.
+    void showAutoSaveButton(bool visible);
 
     TopMenu() = default;
     TopMenu(TopMenu const& other);

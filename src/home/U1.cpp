@@ -205,15 +205,10 @@ void U1::removeBalloon()
     fukidashi_obj = {};
 }
 
-void U1::hideAutoSaveButton()
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
-}
 
 void U1::startScene()
 {
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     commonScene();
 }
 
@@ -234,7 +229,7 @@ void U1::commonScene()
     top.fadeSubTitle(1, Const::FADE_TIME_DEF);
     top.setMenuTitle("@");
     top.setSubTitle("", "", "");
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     game().ShowBg(true);
     SetPair();
     updateAutoSaveMarks();

@@ -82,7 +82,6 @@ private:
     Routine waitForNews();
     void updateAutoSaveMarks();
     void showResetButton();
-    void hideAutoSaveButton();
     void removeBalloon();
     void leaveTo(SCENE_ID destination);
     void showPage(int page);

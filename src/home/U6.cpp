@@ -15,11 +15,6 @@ GameController& game() { return *GameController::Instance; }
 
 TopMenu& header() { return game().top_menu->need<TopMenu>(); }
 
-void hideAutoSaveButton()
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
-}
 
 }
 
@@ -38,7 +33,7 @@ void U6::commonScene()
     top.fadeMenu(true, true, true, 1, Const::FADE_TIME_DEF);
     top.fadeSubTitle(1, Const::FADE_TIME_DEF);
     top.setMenuTitle(StringTable::Instance().newsListTitle.GetString());
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     ShowNewsList();
 }
 
@@ -61,7 +56,7 @@ void U6::UpdateText() { header().setMenuTitle(StringTable::Instance().newsListTi
 
 void U6::backButton()
 {
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
     header().fadeSubTitle(0, Const::FADE_TIME_DEF);
     game().changeScene(-1, SCENE_ID::U6, SCENE_ID::U1, -1);

@@ -7,11 +7,6 @@ namespace qm::room {
 
 inline GameController& game() { return *GameController::Instance; }
 inline TopMenu& header() { return game().top_menu->need<TopMenu>(); }
-inline void hideAutoSaveButton()
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
-}
 // The header hidden, as the room and its editors show themselves.
 void hideHeader();
 

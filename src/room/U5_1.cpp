@@ -21,7 +21,7 @@ void U5_1::declare()
 void U5_1::startScene()
 {
     commonScene();
-    room::hideAutoSaveButton();
+    room::header().showAutoSaveButton(false);
 }
 
 void U5_1::Restore()
@@ -32,7 +32,7 @@ void U5_1::Restore()
 
 void U5_1::commonScene()
 {
-    room::hideAutoSaveButton();
+    room::header().showAutoSaveButton(false);
     TopMenu& top = header();
     top.showTopMenu(true, true, true);
     top.showSubTitle(false);

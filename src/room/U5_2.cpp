@@ -55,7 +55,7 @@ void U5_2::UpdateText() { showNamePlate(); }
 
 void U5_2::setKigae()
 {
-    room::hideAutoSaveButton();
+    room::header().showAutoSaveButton(false);
     GameController& gc = game();
     current_char_no = gc.select_char_no;
     Object& stage = *itemBgTransform;

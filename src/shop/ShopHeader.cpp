@@ -9,18 +9,13 @@ namespace {
 
 TopMenu& header() { return GameController::Instance->top_menu->need<TopMenu>(); }
 
-void hideAutoSaveButton()
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
-}
 
 }
 
 void showShopHeader(std::string const& title)
 {
     TopMenu& top = header();
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     top.showTopMenu(true, true, true);
     top.showSubTitle(false);
     top.fadeMenu(true, true, true, 1, Const::FADE_TIME_DEF);
@@ -29,7 +24,7 @@ void showShopHeader(std::string const& title)
 
 void fadeShopHeaderOut()
 {
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
     header().fadeSubTitle(0, Const::FADE_TIME_DEF);
 }

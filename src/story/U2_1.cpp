@@ -71,8 +71,7 @@ void U2_1::commonScene()
     findParts();
     showMainStoryHeader();
     game().ShowBg(true);
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(game().save_data->adv_auto);
+    header().showAutoSaveButton(game().save_data->adv_auto);
     setTitle(game().save_data->select_pair);
     setPair(game().save_data->select_pair);
 }
@@ -146,16 +145,14 @@ void U2_1::goU2_2()
     if (busy())
         return;
     AnalyticsManager::LogEvent("U_2_1", "MainStory_SelectedPair", Const::GetPairName(pair));
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     game().select_char_no = pair;
     game().changeScene(1, SCENE_ID::U2_1, SCENE_ID::U2_2, -1);
 }
 
 void U2_1::backButton()
 {
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
     header().fadeSubTitle(0, Const::FADE_TIME_DEF);
     game().changeScene(-1, SCENE_ID::U2_1, SCENE_ID::U1, -1);

@@ -19,11 +19,6 @@ namespace {
 
 GameController& game() { return *GameController::Instance; }
 
-void hideAutoSaveButton()
-{
-    if (StorySide* story = game().top_menu->need<TopMenu>().story)
-        story->ShowAutoSaveButton(false);
-}
 
 }
 
@@ -40,7 +35,7 @@ int U2_2::volumes(int pair) { return pair >= 1 && pair <= 4 ? kVolumes[static_ca
 void U2_2::commonScene()
 {
     findParts();
-    hideAutoSaveButton();
+    game().top_menu->need<TopMenu>().showAutoSaveButton(false);
     Object& content = *contentTransform;
     std::vector<Object*> old;
     for (auto const& child : content.children())
@@ -82,7 +77,7 @@ void U2_2::Restore()
     game().select_char_no = current_char_no;
     game().select_story_kbn = 1;
     game().ShowBg(true);
-    hideAutoSaveButton();
+    game().top_menu->need<TopMenu>().showAutoSaveButton(false);
     showMainStoryHeader();
     setPairSubTitle(current_char_no);
 }

@@ -16,11 +16,6 @@ GameController& game() { return *GameController::Instance; }
 
 TopMenu& header() { return game().top_menu->need<TopMenu>(); }
 
-void showAutoSaveButton(bool visible)
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(visible);
-}
 
 }
 
@@ -40,7 +35,7 @@ void U3_1::commonScene()
 {
     showSubStoryHeader();
     game().ShowBg(true);
-    showAutoSaveButton(game().save_data->adv_auto_sub);
+    header().showAutoSaveButton(game().save_data->adv_auto_sub);
 }
 
 void U3_1::goU3_2(int no)
@@ -49,13 +44,13 @@ void U3_1::goU3_2(int no)
         return;
     game().select_char_no = no;
     game().changeScene(1, SCENE_ID::U3_1, SCENE_ID::U3_2, -1);
-    showAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     AnalyticsManager::LogEvent("U_3_1", "SubStory_SelectedPair", Const::GetPairName(no));
 }
 
 void U3_1::backButton()
 {
-    showAutoSaveButton(false);
+    header().showAutoSaveButton(false);
     header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
     header().fadeSubTitle(0, Const::FADE_TIME_DEF);
     game().changeScene(-1, SCENE_ID::U3_1, SCENE_ID::U1, -1);

@@ -30,11 +30,6 @@ GameController& game() { return *GameController::Instance; }
 
 TopMenu& header() { return game().top_menu->need<TopMenu>(); }
 
-void hideAutoSaveButton()
-{
-    if (StorySide* story = header().story)
-        story->ShowAutoSaveButton(false);
-}
 
 constexpr Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
 constexpr Color kSelectedTab = rgb(64, 37, 22);
@@ -87,7 +82,7 @@ void U3_2::Restore()
     Scene::Restore();
     game().select_char_no = current_char_no;
     game().select_story_kbn = 2;
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     if (U3_2_LogStory* reader = textReader(); reader && reader->isOpen()) {
         header().object().setActive(false);
         header().showSubTitle(false);
@@ -113,7 +108,7 @@ void U3_2::commonScene()
     for (Object* child : old)
         destroy(*child);
     showSubStoryHeader();
-    hideAutoSaveButton();
+    header().showAutoSaveButton(false);
     game().ShowBg(true);
     int const p = game().select_char_no;
     current_char_no = p;
