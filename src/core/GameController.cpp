@@ -1,6 +1,7 @@
 #include "core/GameController.h"
 
 #include "content/Const.h"
+#include "content/StringTable.h"
 #include "content/UpdateText.h"
 #include "core/BackKey.h"
 #include "core/TopMenu.h"
@@ -324,6 +325,11 @@ void GameController::ShowToast(LocalizeString const& message, std::function<void
     }
     log::error("the toast template " + toast.name() + " has no toast behaviour");
     destroy(toast);
+}
+
+void GameController::ShowSaveToast(std::function<void()> postAction)
+{
+    ShowToast(StringTable::buySuccessStr, std::move(postAction));
 }
 
 bool GameController::dialogShown() const

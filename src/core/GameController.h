@@ -90,8 +90,6 @@ public:
     // is missing or broken), or nullopt.
     static std::optional<std::string> missingPanel(Object& root);
     static inline GameController* Instance = nullptr;
-    // True from the moment a story is handed to the novel player until its end is seen.
-    static inline bool isNovelReading = false;
 
     explicit GameController(GameEnvironment& environment) : environment_(&environment) {}
     GameController(GameController const& other);
@@ -140,6 +138,8 @@ public:
     std::string select_item_no;
     int32_t story_go_kbn = 0;
     bool sinario_flg = false;
+    // True from the moment a story is handed to the novel player until its end is seen.
+    bool isNovelReading = false;
     // Story reading: the player ended the story (rather than its last line), left it through the
     // novel menu's back button, started it from a save, a favourite or the shop; the pair to go
     // back to after a side story started from the shop; the side story's display title.
@@ -248,7 +248,10 @@ public:
     bool dialogShown() const;
 
     // Shared facilities.
+    // The toast: a copy of commonToast in the pop-up layer shows `message` for 2 s, fades out and
+    // then runs postAction (which may be empty). ShowSaveToast shows "You purchased!".
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);
+    void ShowSaveToast(std::function<void()> postAction);
     // The back key (Escape, the phone's back, the right mouse button), as phone games take it:
     // the top pop-up closes (over the screens or over the novel layer); else the novel player,
     // while a story is read, takes it as its own Escape; else, unless a transition is running,

@@ -2,7 +2,7 @@
 
 #include "content/StrManager.h"
 #include "core/GameController.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "home/U20.h"
 #include "home/U7_View.h"
 #include "platform/engine/Button.h"

@@ -6,7 +6,7 @@
 #include "core/LoadingScreen.h"
 #include "core/OnlineRequestState.h"
 #include "home/KiyakuPopUp.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "home/U7_GengopopUp.h"
 #include "home/U7_Hikitugi_popUp.h"
 #include "platform/analytics/AnalyticsManager.h"

@@ -1,7 +1,7 @@
 #include "home/U7.h"
 
 #include "core/GameController.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "home/U7_GengopopUp.h"
 #include "home/U7_Hikitugi_Setting.h"
 #include "home/U7_Hikitugi_popUp.h"

@@ -3,7 +3,7 @@
 #include "content/UpdateText.h"
 #include "core/GameController.h"
 #include "core/ScreenContracts.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/PreferenceStore.h"
 

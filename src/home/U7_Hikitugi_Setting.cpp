@@ -4,7 +4,7 @@
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
 #include "core/OnlineRequestState.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "home/U7_Hikitugi_popUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Utf8.h"

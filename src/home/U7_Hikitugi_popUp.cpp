@@ -3,7 +3,7 @@
 #include "content/LocalizeString.h"
 #include "content/StrManager.h"
 #include "core/GameController.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Label.h"
 
 #include <array>

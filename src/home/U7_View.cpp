@@ -2,7 +2,7 @@
 
 #include "content/StrManager.h"
 #include "core/GameController.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/ScrollView.h"
 

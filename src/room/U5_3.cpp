@@ -1,7 +1,7 @@
 #include "room/U5_3.h"
 
 #include "core/LoadingScreen.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ObjectTweens.h"

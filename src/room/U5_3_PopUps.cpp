@@ -7,7 +7,7 @@
 #include "data/Purchase.h"
 #include "data/SaveText.h"
 #include "data/UtilPoint.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
@@ -56,26 +56,6 @@ std::string storyTitle(std::string_view story)
     return Util::getIdToSubStoryName(*game().str_list, trim(story), game().getGengo());
 }
 
-// Fades in and sets the ready flag once the fade has completed.
-template <class PopUp>
-void fadeInReady(PopUp& popup)
-{
-    popup.flg = false;
-    fadeInFromTransparent(popup.object(), [ref = ComponentRef<PopUp>(popup)] {
-        if (PopUp* shown = ref.get())
-            shown->flg = true;
-    });
-}
-
-template <class PopUp>
-void closeWhenReady(PopUp& popup)
-{
-    if (!popup.flg)
-        return;
-    popup.flg = false;
-    fadeOutAndDestroy(popup.object());
-}
-
 }
 
 void U5_3_PupUpItem2::declare()
@@ -122,7 +102,7 @@ void U5_3_PupUpItem2::init(StrItem const& row, int mode, bool set)
         showPart(self, "Bg/Text2", false);
     }
     update(0);
-    fadeInReady(*this);
+    fadeInThenTakeTaps(*this);
 }
 
 void U5_3_PupUpItem2::buy()
@@ -170,7 +150,7 @@ void U5_3_PupUpItem2::notEnough()
     setText(object(), "Bg/Point", notEnoughStr.GetString());
 }
 
-void U5_3_PupUpItem2::close() { closeWhenReady(*this); }
+void U5_3_PupUpItem2::close() { closeDialog(*this); }
 
 void U5_3_PupUpItem::declare()
 {
@@ -190,7 +170,7 @@ void U5_3_PupUpItem::init(StrItem const& row, int mode, bool set)
         for (char const* part : {"Bg/Story", "Bg/Sub", "Bg/Text2"})
             showPart(self, part, false);
     }
-    fadeInReady(*this);
+    fadeInThenTakeTaps(*this);
 }
 
 void U5_3_PupUpItem::goStory()
@@ -211,7 +191,7 @@ void U5_3_PupUpItem::goStory()
     close();
 }
 
-void U5_3_PupUpItem::close() { closeWhenReady(*this); }
+void U5_3_PupUpItem::close() { closeDialog(*this); }
 
 void U5_3_PopUpCheck::declare()
 {
@@ -219,9 +199,9 @@ void U5_3_PopUpCheck::declare()
     handle("goRoom", [this] { goRoom(); });
 }
 
-void U5_3_PopUpCheck::init() { fadeInReady(*this); }
+void U5_3_PopUpCheck::init() { fadeInThenTakeTaps(*this); }
 
-void U5_3_PopUpCheck::close() { closeWhenReady(*this); }
+void U5_3_PopUpCheck::close() { closeDialog(*this); }
 
 void U5_3_PopUpCheck::goRoom()
 {

@@ -1,36 +1,12 @@
 #pragma once
 
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Object.h"
 
 #include <string>
 #include <string_view>
 
 namespace qm {
-
-// Every shop dialog fades in from transparent and takes taps (its `flg`) only once that is done.
-template <class Dialog>
-void fadeInThenTakeTaps(Dialog& dialog)
-{
-    dialog.flg = false;
-    fadeInFromTransparent(dialog.object(), [ref = ObjectRef(dialog.object())] {
-        if (Object* shown = ref.get())
-            if (Dialog* ready = shown->template get<Dialog>())
-                ready->flg = true;
-    });
-}
-
-// Begins a dialog's close: false while it takes no taps; else the taps end, and it fades out and
-// is destroyed.
-template <class Dialog>
-bool closeDialog(Dialog& dialog)
-{
-    if (!dialog.flg)
-        return false;
-    dialog.flg = false;
-    fadeOutAndDestroy(dialog.object());
-    return true;
-}
 
 // Destroys the dialog of that name in the pop-up layer, when there is one.
 void destroyPopUp(std::string_view name);

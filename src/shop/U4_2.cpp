@@ -6,7 +6,7 @@
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
 #include "home/ItemCategoryButton.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Label.h"
 #include "room/MainCharacter.h"
 #include "room/UtilKisekae.h"

@@ -119,7 +119,7 @@ void StoryLaunch::endScenario()
         return;
     // The player keeps the line shown only while its scenario plays: a story left is autosaved
     // here, in the autosave of the kind being read (the selection may already name another).
-    if (GameController::isNovelReading && !player->isScenarioEnded()) {
+    if (game().isNovelReading && !player->isScenarioEnded()) {
         if (reading_kbn_ == 1)
             player->saveAutoMain();
         else if (reading_kbn_ == 2)
@@ -258,7 +258,7 @@ NovelPlayer* StoryLaunch::playerFor(std::string const& what)
 bool StoryLaunch::endReading(int kbn, bool& marker)
 {
     GameController& g = game();
-    GameController::isNovelReading = false;
+    g.isNovelReading = false;
     if (g.select_story_kbn != kbn)
         return false;
     marker = g.stop_flg;
@@ -302,7 +302,7 @@ Routine StoryLaunch::startMainStory(std::string label, bool fromNovelSave)
     showTitle(title);
     g.UpdateLanguageSetting();
     g.save_data->adv_auto = true;
-    GameController::isNovelReading = true;
+    g.isNovelReading = true;
     reading_kbn_ = 1;
     player->jumpToLabel(labelToPlay(label));
     hideListPanel(S::U2_3);
@@ -433,7 +433,7 @@ Routine StoryLaunch::readSubStory(std::function<void(NovelPlayer&)> play, NovelP
     showTitle(g.sinario_name);
     g.save_data->adv_auto_sub = true;
     LoadingScreen::Instance().Show(false);
-    GameController::isNovelReading = true;
+    g.isNovelReading = true;
     reading_kbn_ = 2;
     play(player);
     hideListPanel(S::U3_2);
@@ -504,7 +504,7 @@ Routine StoryLaunch::loadMainStory(NovelSaveData loadData)
     showTitle(title);
     g.save_data->adv_auto = true;
     LoadingScreen::Instance().Show(false);
-    GameController::isNovelReading = true;
+    g.isNovelReading = true;
     reading_kbn_ = 1;
     player->openSave(loadData);
     if (g.GetScene(S::U2_1).object().activeSelf())

@@ -18,6 +18,7 @@
 #include "story/U3_2_Story.h"
 #include "story/U3_PopUpBuyTan.h"
 #include "story/U9_LoadPopUp.h"
+#include "story/U9_SioriPopUp2.h"
 
 #include <string>
 
@@ -44,6 +45,7 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U3_PopUpBuyTan>(std::string(U3_PopUpBuyTan::kTypeName));
     registry.add<U3_PopUpPointNo>(std::string(U3_PopUpPointNo::kTypeName));
     registry.add<U9_LoadPopUp>(std::string(U9_LoadPopUp::kTypeName));
+    registry.add<U9_SioriPopUp2>(std::string(U9_SioriPopUp2::kTypeName));
 }
 
 }

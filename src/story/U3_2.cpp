@@ -7,7 +7,7 @@
 #include "content/Util.h"
 #include "core/GameController.h"
 #include "core/TopMenu.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"

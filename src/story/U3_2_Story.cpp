@@ -4,7 +4,7 @@
 #include "content/TextParse.h"
 #include "core/GameController.h"
 #include "data/SaveData.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Label.h"
 #include "room/UtilKisekae.h"

@@ -5,7 +5,7 @@
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
 #include "data/UtilPoint.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Label.h"

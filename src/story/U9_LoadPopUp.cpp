@@ -7,7 +7,7 @@
 #include "platform/engine/Label.h"
 #include "platform/novel/NovelPlayer.h"
 #include "story/SaveSlots.h"
-#include "story/StoryDialog.h"
+#include "core/PopUp.h"
 #include "story/StoryLaunch.h"
 #include "story/U2_2.h"
 
@@ -46,7 +46,7 @@ void U9_LoadPopUp::declare()
 
 U9_LoadPopUp* U9_LoadPopUp::open(ObjectPtr const& source, Object& parent)
 {
-    return openDialog<U9_LoadPopUp>(source, parent, "reading question");
+    return openPopUp<U9_LoadPopUp>(source, parent, "reading question");
 }
 
 void U9_LoadPopUp::setText(std::string const& text)
@@ -56,7 +56,7 @@ void U9_LoadPopUp::setText(std::string const& text)
 
 void U9_LoadPopUp::init(size_t index)
 {
-    fadeInDialog(object(), flg);
+    fadeInThenTakeTaps(*this);
     item = index;
     if (index >= 2) {
         kbn = 2;
@@ -74,7 +74,7 @@ void U9_LoadPopUp::init(size_t index)
 
 void U9_LoadPopUp::initU2(int volume)
 {
-    fadeInDialog(object(), flg);
+    fadeInThenTakeTaps(*this);
     kbn = 20;
     no = volume;
     setText(readStory.GetString());
@@ -83,7 +83,7 @@ void U9_LoadPopUp::initU2(int volume)
 
 void U9_LoadPopUp::initU3(int number, std::string name, std::string str)
 {
-    fadeInDialog(object(), flg);
+    fadeInThenTakeTaps(*this);
     w_str = std::move(str);
     w_name = std::move(name);
     kbn = 30;
@@ -159,8 +159,7 @@ void U9_LoadPopUp::ok()
 
 void U9_LoadPopUp::close()
 {
-    if (flg)
-        closeDialog(object(), flg);
+    closeDialog(*this);
 }
 
 }

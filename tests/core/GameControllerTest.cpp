@@ -390,6 +390,7 @@ TEST_F(GameControllerTest, ShowToastStartsACopyOfTheToastTemplate)
 
 TEST_F(GameControllerTest, AToastTemplateWithoutAToastIsReportedAndRemoved)
 {
+    game->commonToast = Object::create("Toast");
     game->ShowToast(LocalizeString("a", "b"), [] {});
     harness.step();
     EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);

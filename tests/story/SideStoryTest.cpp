@@ -53,7 +53,7 @@ protected:
     }
     void waitForLine()
     {
-        for (int i = 0; i < 180 && (player().currentText().empty() || !GameController::isNovelReading); ++i)
+        for (int i = 0; i < 180 && (player().currentText().empty() || !game().isNovelReading); ++i)
             frame();
         ASSERT_FALSE(player().currentText().empty()) << "no line of " << player().label() << " came";
         seconds(0.8);  // the loading overlay that covers the start
@@ -375,7 +375,7 @@ TEST_F(SideStoryTest, OwnedStoriesAreReadInTheNovelPlayerWithTheAutosaveQuestion
     seconds(0.6);
     EXPECT_FALSE(shown("U3_2/LogStory"));
     EXPECT_TRUE(shown("U3_2/Body/List"));
-    EXPECT_FALSE(GameController::isNovelReading);
+    EXPECT_FALSE(game().isNovelReading);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -72,7 +72,7 @@ TEST_F(StoryFlowTest, AChapterReadToItsEndChainsToTheNextWithTheRecomputedChapte
 
     readChapter();
     EXPECT_EQ(player().label(), "kashi_main_002");
-    EXPECT_TRUE(GameController::isNovelReading);
+    EXPECT_TRUE(game().isNovelReading);
     EXPECT_EQ(game().select_story_no, 1);
     EXPECT_EQ(game().select_sinario_no, 2);
     EXPECT_EQ(titleBar(), "菓子探偵 第一巻 第二章");
@@ -120,7 +120,7 @@ TEST_F(StoryFlowTest, InEnglishThePlayerGetsEnLabelsAndTheLastChapterReturnsToTh
     EXPECT_EQ(titleBar(), "God Detectives Vol.5 Ch.10");
 
     readChapter();
-    EXPECT_FALSE(GameController::isNovelReading);
+    EXPECT_FALSE(game().isNovelReading);
     EXPECT_TRUE(player().isScenarioEnded());
     EXPECT_EQ(game().getNowSceneID(), S::U2_2);
     EXPECT_TRUE(shown("U2_2"));
@@ -179,7 +179,7 @@ TEST_F(StoryFlowTest, AChapterLeftEarlyKeepsItsAutosaveAndEveryWayOutLeadsToAScr
         std::string const line = player().currentText();
         c.leave();
         seconds(0.7);
-        EXPECT_FALSE(GameController::isNovelReading);
+        EXPECT_FALSE(game().isNovelReading);
         EXPECT_TRUE(player().isScenarioEnded());
         EXPECT_TRUE(game().save_data->adv_auto);
         EXPECT_TRUE(mainAutosave().has_data);
@@ -214,7 +214,7 @@ TEST_F(StoryFlowTest, EscapeOverAStoryOpensTheCommonMenuAndAgainClosesIt)
     seconds(0.3);
     EXPECT_EQ(harness.require("NovelLayer").child("Kyotu"), nullptr);
     EXPECT_FALSE(player().isScenarioEnded());
-    EXPECT_TRUE(GameController::isNovelReading);
+    EXPECT_TRUE(game().isNovelReading);
 }
 
 TEST_F(StoryFlowTest, ASideStoryStartsBehindTheNovelFadeWithItsTitleAndReturnsToItsList)
@@ -299,7 +299,7 @@ TEST_F(StoryFlowTest, InADebugBuildEveryChapterHasItsButtonAndEndsAsTheLastOfIts
     EXPECT_THAT(harness.labelText("NovelLayer/PlayLayer/Debug"), HasSubstr("kashi_main_013"));
 
     readChapter();
-    EXPECT_FALSE(GameController::isNovelReading);
+    EXPECT_FALSE(game().isNovelReading);
     EXPECT_EQ(game().getNowSceneID(), S::U2_2);
     EXPECT_TRUE(shown("U2_2"));
     EXPECT_EQ(game().save_data->kashi_main[2], "1");

@@ -141,7 +141,7 @@ protected:
     {
         std::string const label = player().label();
         for (int i = 0; i < 2000; ++i) {
-            if (player().label() != label || !GameController::isNovelReading) {
+            if (player().label() != label || !game().isNovelReading) {
                 frame();
                 return;
             }

@@ -27,7 +27,7 @@ protected:
     // Frames until the player shows a line again.
     void waitForALine()
     {
-        for (int i = 0; i < 180 && !(GameController::isNovelReading && !player().currentText().empty()); ++i)
+        for (int i = 0; i < 180 && !(game().isNovelReading && !player().currentText().empty()); ++i)
             frame();
     }
 };
@@ -56,7 +56,7 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
         EXPECT_FALSE(shown("PopUpLayer/AutoSaveQuestion"));
         if (c.after == S::None) {
             waitForALine();
-            EXPECT_TRUE(GameController::isNovelReading);
+            EXPECT_TRUE(game().isNovelReading);
             EXPECT_EQ(player().label(), "kashi_main_001");
             EXPECT_EQ(player().currentText(), line);
             EXPECT_EQ(game().select_story_no, 1) << "the selection is the autosave's";
@@ -70,11 +70,11 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
             EXPECT_TRUE(shown("U2_3"));
             EXPECT_EQ(game().select_story_no, 3);
             EXPECT_EQ(game().story_go_kbn, -1);
-            EXPECT_FALSE(GameController::isNovelReading);
+            EXPECT_FALSE(game().isNovelReading);
         } else {
             EXPECT_TRUE(shown("U2_2"));
             EXPECT_FALSE(shown("U2_3"));
-            EXPECT_FALSE(GameController::isNovelReading);
+            EXPECT_FALSE(game().isNovelReading);
         }
         while (!shown("U1")) {
             harness.key(Key::Escape);
@@ -103,12 +103,12 @@ TEST_F(StorySavesTest, ThePairScreensAutosaveButtonReadsOnFromTheAutosave)
     tapAndSettle("PopUpLayer/U9_LoadPopUp/Bg/No");
     EXPECT_FALSE(shown("PopUpLayer/U9_LoadPopUp"));
     EXPECT_TRUE(shown("U2_1"));
-    EXPECT_FALSE(GameController::isNovelReading);
+    EXPECT_FALSE(game().isNovelReading);
 
     tapAndSettle("AutoSaveButton");
     tapAndSettle("PopUpLayer/U9_LoadPopUp/Bg/Yes");
     waitForALine();
-    EXPECT_TRUE(GameController::isNovelReading);
+    EXPECT_TRUE(game().isNovelReading);
     EXPECT_EQ(player().label(), "kashi_main_001");
     EXPECT_EQ(player().currentText(), line);
     EXPECT_FALSE(shown("U2_1"));

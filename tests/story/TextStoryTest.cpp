@@ -63,7 +63,7 @@ TEST_F(TextStoryTest, AChapterOpensAsAPageAndTheHeaderBackOrEscapeReturnsToTheVo
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "header back");
         readFirstChapter();
-        EXPECT_FALSE(GameController::isNovelReading) << "the novel player must not play in text mode";
+        EXPECT_FALSE(game().isNovelReading) << "the novel player must not play in text mode";
         EXPECT_EQ(title(), "菓子探偵 第一巻 第一章");
         EXPECT_FALSE(shown("U2_3/Body/TopBar"));
         EXPECT_FALSE(shown("U2_3/Body/ReadButton"));

@@ -1,4 +1,4 @@
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 
 #include "core/GameController.h"
 #include "platform/base/Log.h"
@@ -23,11 +23,13 @@ void fadeOutThen(Object& popup, std::function<void()> done)
         tween.onComplete(std::move(done));
 }
 
-void fadeOutAndDestroy(Object& popup)
+void fadeOutAndDestroy(Object& popup, std::function<void()> then)
 {
-    fadeOutThen(popup, [ref = ObjectRef(popup)] {
+    fadeOutThen(popup, [ref = ObjectRef(popup), then = std::move(then)] {
         if (Object* gone = ref.get())
             destroy(*gone);
+        if (then)
+            then();
     });
 }
 
