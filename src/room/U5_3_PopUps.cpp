@@ -2,58 +2,42 @@
 
 #include "content/Const.h"
 #include "content/StrManager.h"
+#include "content/StringTable.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
-#include "data/Purchase.h"
-#include "data/SaveText.h"
-#include "data/UtilPoint.h"
 #include "core/PopUp.h"
+#include "data/Purchase.h"
+#include "data/UtilPoint.h"
 #include "platform/analytics/AnalyticsManager.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
-#include "platform/engine/Label.h"
 #include "room/RoomScreenParts.h"
-#include "room/U5_3.h"
-#include "room/U5_3_Item.h"
 #include "room/U5_3_Item_One.h"
+#include "room/U5_3_PopUpParts.h"
+#include "shop/ShopDialog.h"
+#include "shop/U4_3_PopUpBuy.h"
+#include "story/U3_2.h"
 
 namespace qm {
 
 using room::game;
+using room::setText;
+using room::showPart;
 
 namespace {
 
-void setText(Object& popup, std::string_view path, std::string text)
+constexpr std::array<SCENE_ID, 3> kEditors{SCENE_ID::U5_3, SCENE_ID::U5_4, SCENE_ID::U5_5};
+
+std::string priceText(LocalizeString const& format, int price)
 {
-    if (Object* label = popup.find(path))
-        label->need<Label>().setText(std::move(text));
+    return StrManager::format(format.GetString(), {std::to_string(price)});
 }
 
-void showPart(Object& popup, std::string_view path, bool on)
+// A setup is recorded as kind 15 from every list that shows it.
+int recordedKind(StrItem const& row)
 {
-    if (Object* part = popup.find(path))
-        part->setActive(on);
-}
-
-// Name, description and shop picture of a clothes row; a setup pictured at 190 x 350.
-void fillClothes(Object& popup, StrItem const& row, int mode)
-{
-    setText(popup, "Bg/Name", StrManager::getStr(row, 1));
-    std::string const info = StrManager::getStr(row, 2);
-    setText(popup, "Bg/Info", info);
-    showPart(popup, "Bg/Info", !info.empty());
-    if (Object* picture = popup.find("Bg/Image")) {
-        Image& image = picture->need<Image>();
-        image.preserve_aspect = true;
-        image.setSprite("Novel/Item/" + Util::getKyaraName(game().select_char_no, Const::KYARA_NAME_MINI_KOMOJI)
-            + "/Shop/" + row.PARA4);
-        if (mode == 1)
-            picture->setSize({190, 350});
-    }
-}
-
-std::string storyTitle(std::string_view story)
-{
-    return Util::getIdToSubStoryName(*game().str_list, trim(story), game().getGengo());
+    return trim(row.PARA1) == "セットアップ" ? Const::SHOP_KBN_SETUP : game().select_item_kbn;
 }
 
 }
@@ -62,6 +46,7 @@ void U5_3_PupUpItem2::declare()
 {
     field("onlyItemObjs", onlyItemObjs);
     field("setItemObjs", setItemObjs);
+    field("popup_buy2", popup_buy2);
     handle("buy", [this] { buy(); });
     handle("buySet", [this] { buySet(); });
     handle("close", [this] { close(); });
@@ -69,19 +54,24 @@ void U5_3_PupUpItem2::declare()
 
 void U5_3_PupUpItem2::update(float)
 {
-    setText(object(), "Bg/Point2",
-        StrManager::format(ownedPointsFmt.GetString(), {std::to_string(Util::getPoint(*game().save_data))}));
+    setText(object(), "Bg/Point2", priceText(ownedPointsFmt, Util::getPoint(*game().save_data)));
 }
 
-void U5_3_PupUpItem2::init(StrItem const& row, int mode, bool set)
+void U5_3_PupUpItem2::init(StrItem const& row, int mode, bool set) { fill(row, game().select_item_kbn, mode, set); }
+
+void U5_3_PupUpItem2::init5(StrItem const& row, std::string const&, bool set)
+{
+    fill(row, Const::SHOP_KBN_FRIEND, 0, set);
+}
+
+void U5_3_PupUpItem2::fill(StrItem const& row, int kind, int mode, bool set)
 {
     Object& self = object();
     self.setName("U5_3_PopUpItem2");
     item = row;
     setAvailable = set;
-    fillClothes(self, row, mode);
+    room::fillItem(self, room::ItemPopUp::Purchase, row, kind, mode);
     point = parseInt(trim(row.PARA2)).value_or(0);
-    std::string const own_price = std::to_string(point);
     for (ObjectRef const& part : onlyItemObjs)
         if (Object* o = part.get())
             o->setActive(!set);
@@ -91,13 +81,12 @@ void U5_3_PupUpItem2::init(StrItem const& row, int mode, bool set)
     if (set) {
         auto const story = Util::getSerchSetStory(*game().str_list, trim(row.PARA3));
         pointSet = story ? parseInt(trim(story->item.PARA3)).value_or(0) : 0;
-        std::string const set_price = std::to_string(pointSet);
-        setText(self, "Bg/Point", StrManager::format(buyPointFmt.GetString(), {set_price}));
-        setText(self, "Bg/Sub/Text", StrManager::format(subStorySetFmt.GetString(), {storyTitle(row.PARA3)}));
-        setText(self, "Bg/BtnAreaSubstory/Buy/Text", StrManager::format(pointFmt.GetString(), {own_price}));
-        setText(self, "Bg/BtnAreaSubstory/BuySet/Text", StrManager::format(pointFmt.GetString(), {set_price}));
+        setText(self, "Bg/Point", priceText(buyPointFmt, pointSet));
+        setText(self, "Bg/Sub/Text", StrManager::format(subStorySetFmt.GetString(), {room::storyTitle(row.PARA3)}));
+        setText(self, "Bg/BtnAreaSubstory/Buy/Text", priceText(pointFmt, point));
+        setText(self, "Bg/BtnAreaSubstory/BuySet/Text", priceText(pointFmt, pointSet));
     } else {
-        setText(self, "Bg/Point", StrManager::format(buyPointFmt.GetString(), {own_price}));
+        setText(self, "Bg/Point", priceText(buyPointFmt, point));
         showPart(self, "Bg/Sub", false);
         showPart(self, "Bg/Text2", false);
     }
@@ -107,47 +96,49 @@ void U5_3_PupUpItem2::init(StrItem const& row, int mode, bool set)
 
 void U5_3_PupUpItem2::buy()
 {
-    if (!flg || !item)
-        return;
-    GameController& gc = game();
-    int const kind = trim(item->PARA1) == "セットアップ" ? Const::SHOP_KBN_SETUP : gc.select_item_kbn;
-    switch (purchase(*gc.save_data, {gc.select_char_no, kind, std::string(trim(item->ID)), "", std::to_string(point)})) {
-    case PurchaseResult::NotEnough: notEnough(); return;
-    case PurchaseResult::Refused: return;
-    case PurchaseResult::Bought: break;
-    }
-    bought(false);
-    AnalyticsManager::LogEvent("U_5_3", "Room_BuyItem", item->PARA4);
+    if (flg && item)
+        buyAs(false);
 }
 
 void U5_3_PupUpItem2::buySet()
 {
-    if (!flg || !item || !setAvailable)
-        return;
+    if (flg && item && setAvailable)
+        buyAs(true);
+}
+
+void U5_3_PupUpItem2::buyAs(bool asSet)
+{
     GameController& gc = game();
-    int const kind = trim(item->PARA1) == "セットアップ" ? Const::SHOP_KBN_SETUP : gc.select_item_kbn;
-    switch (purchase(*gc.save_data,
-        {gc.select_char_no, kind, std::string(trim(item->ID)), std::string(trim(item->PARA3)), std::to_string(pointSet)})) {
-    case PurchaseResult::NotEnough: notEnough(); return;
+    int const kind = recordedKind(*item);
+    std::string const id(trim(item->ID));
+    Purchase const what{gc.select_char_no, kind, id, asSet ? std::string(trim(item->PARA3)) : "",
+        std::to_string(asSet ? pointSet : point)};
+    if (!room::tileFolder(kind)) {
+        log::error("The item " + id + " of kind " + std::to_string(kind) + " is not sold in the room editors");
+        return;
+    }
+    switch (purchase(*gc.save_data, what)) {
+    case PurchaseResult::NotEnough:
+        // Closing the notice closes this pop-up too (it finds it by its name).
+        if (auto* notice = openPopUp<U4_3_PopUpBuy>(popup_buy2, *gc.pop_up_layer, "not-enough-points notice"))
+            notice->init3(1);
+        return;
     case PurchaseResult::Refused: return;
     case PurchaseResult::Bought: break;
     }
-    bought(true);
-    AnalyticsManager::LogEvent("U_5_3", "Room_BuyItemWithSubStory", item->PARA4);
+    bought(asSet);
+    AnalyticsManager::LogEvent("U_5_3", asSet ? "Room_BuyItemWithSubStory" : "Room_BuyItem", item->PARA4);
 }
 
 void U5_3_PupUpItem2::bought(bool asSet)
 {
     flg = false;
-    if (Object* tile = U5_3::current().itemTransform->need<U5_3_Item>().tile(trim(item->ID)))
+    GameController& gc = game();
+    std::string const tile_path = std::string(*room::tileFolder(recordedKind(*item))) + std::string(trim(item->ID));
+    if (Object* tile = engine()->find(tile_path))
         tile->need<U5_3_Item_One>().setBuy(asSet);
-    game().SaveOnline(false);
+    gc.SaveOnline(false);
     fadeOutAndDestroy(object());
-}
-
-void U5_3_PupUpItem2::notEnough()
-{
-    setText(object(), "Bg/Point", notEnoughStr.GetString());
 }
 
 void U5_3_PupUpItem2::close() { closeDialog(*this); }
@@ -160,17 +151,48 @@ void U5_3_PupUpItem::declare()
 
 void U5_3_PupUpItem::init(StrItem const& row, int mode, bool set)
 {
+    item = row;
+    room::fillItem(object(), room::ItemPopUp::Info, row, game().select_item_kbn, mode);
+    showStoryLine(set);
+    fadeInThenTakeTaps(*this);
+}
+
+void U5_3_PupUpItem::init5(std::optional<StrItem> const& row, std::string const& id, bool set)
+{
     Object& self = object();
     item = row;
-    fillClothes(self, row, mode);
+    auto const chara = id == "non" ? std::nullopt : parseInt(id);
+    bool const main_chara = chara && *chara >= 1 && *chara <= Const::CHARA_CNT;
+    if (!main_chara && !row) {
+        log::error("The friend tile " + id + " has neither a character nor a row to show");
+        destroy(self);
+        return;
+    }
+    if (main_chara) {
+        // A main character visits: its own picture and name, no description.
+        setText(self, "Bg/Name", StringTable::Instance().charaFullNames[static_cast<size_t>(*chara)].GetString());
+        showPart(self, "Bg/Info", false);
+        if (Object* image = self.find("Bg/Image"))
+            image->need<Image>().setSprite(
+                "Novel/Item/friends/Shop/" + Util::getKyaraName(*chara, Const::KYARA_NAME_MINI_KOMOJI));
+        item.reset();
+    } else {
+        room::fillItem(self, room::ItemPopUp::Info, *row, Const::SHOP_KBN_FRIEND, 0);
+    }
+    showStoryLine(set && item.has_value());
+    fadeInThenTakeTaps(*this);
+}
+
+void U5_3_PupUpItem::showStoryLine(bool set)
+{
+    Object& self = object();
     if (set) {
         setText(self, "Bg/Sub/Text",
-            StrManager::format(U5_3_PupUpItem2::subStorySetFmt.GetString(), {storyTitle(row.PARA3)}));
-    } else {
-        for (char const* part : {"Bg/Story", "Bg/Sub", "Bg/Text2"})
-            showPart(self, part, false);
+            StrManager::format(U5_3_PupUpItem2::subStorySetFmt.GetString(), {room::storyTitle(item->PARA3)}));
+        return;
     }
-    fadeInThenTakeTaps(*this);
+    for (char const* part : {"Bg/Story", "Bg/Sub", "Bg/Text2"})
+        showPart(self, part, false);
 }
 
 void U5_3_PupUpItem::goStory()
@@ -178,16 +200,20 @@ void U5_3_PupUpItem::goStory()
     if (!flg || !item)
         return;
     GameController& gc = game();
+    SCENE_ID const editor = gc.getNowSceneID();
     std::string const story(trim(item->PARA3));
-    gc.last_char_no = gc.select_char_no;
-    gc.load_flg = true;
-    gc.select_story_kbn = Const::STORY_KBN_SUB;
-    gc.select_char_no = Util::getPairFromSubStory(story);
-    auto const parts = save_text::split(story, '_');
-    gc.select_story_no = parts.size() > 2 ? parseInt(parts[2]).value_or(0) : 0;
-    gc.startFadeNovel(1, storyTitle(story), story);
-    for (SCENE_ID editor : {SCENE_ID::U5_3, SCENE_ID::U5_4, SCENE_ID::U5_5})
-        gc.CloseWindow(editor);
+    std::string const title = selectSideStory(story);
+    U3_2& list = gc.GetScene(SCENE_ID::U3_2).object().need<U3_2>();
+    if (gc.save_data->scenario_type != 0 && list.textReader()) {
+        list.fromSave = true;
+        gc.changeScene(1, editor, SCENE_ID::U3_2, -1);
+        int const number = parseInt(story.size() >= 3 ? std::string_view(story).substr(story.size() - 3) : story).value_or(0);
+        list.startLogStory(number, story, StrManager::changeJPStoryNameTrim(title));
+    } else {
+        gc.startFadeNovel(1, title, story);
+    }
+    for (SCENE_ID shown : kEditors)
+        gc.CloseWindow(shown);
     close();
 }
 
@@ -209,7 +235,7 @@ void U5_3_PopUpCheck::goRoom()
         return;
     close();
     GameController& gc = game();
-    for (SCENE_ID editor : {SCENE_ID::U5_3, SCENE_ID::U5_4, SCENE_ID::U5_5})
+    for (SCENE_ID editor : kEditors)
         if (gc.getNowSceneID() == editor)
             gc.GetScene(editor).backButton();
 }

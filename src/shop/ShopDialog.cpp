@@ -1,5 +1,6 @@
 #include "shop/ShopDialog.h"
 
+#include "content/Const.h"
 #include "content/StrManager.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
@@ -26,6 +27,18 @@ bool sideStoryReadable()
     return game().save_data->scenario_type == 0 && game().novelPlayer() != nullptr;
 }
 
+std::string selectSideStory(std::string const& story)
+{
+    GameController& g = game();
+    auto const parts = save_text::split(story, '_');
+    g.last_char_no = g.select_char_no;
+    g.load_flg = true;
+    g.select_story_kbn = Const::STORY_KBN_SUB;
+    g.select_char_no = Util::getPairFromSubStory(story);
+    g.select_story_no = parts.size() > 2 ? parseInt(parts[2]).value_or(0) : 0;
+    return Util::getIdToSubStoryName(*g.str_list, story, g.getGengo());
+}
+
 void readSideStoryFromShop(std::string const& story)
 {
     GameController& g = game();
@@ -33,14 +46,7 @@ void readSideStoryFromShop(std::string const& story)
         log::error("The side story " + story + " cannot be read from the shop in text mode");
         return;
     }
-    auto const parts = save_text::split(story, '_');
-    g.last_char_no = g.select_char_no;
-    g.load_flg = true;
-    g.select_story_kbn = 2;
-    g.select_char_no = Util::getPairFromSubStory(story);
-    g.select_story_no = parts.size() > 2 ? parseInt(parts[2]).value_or(0) : 0;
-    std::string const title = Util::getIdToSubStoryName(*g.str_list, story, g.getGengo());
-    g.startFadeNovel(1, title, story);
+    g.startFadeNovel(1, selectSideStory(story), story);
     g.CloseWindow(SCENE_ID::U4_3);
 }
 

@@ -14,6 +14,9 @@ void destroyPopUp(std::string_view name);
 // A set's side story can be read from the shop in the novel player (text mode has no reading
 // screen of side stories yet).
 bool sideStoryReadable();
+// Selects the bought side story `story` for reading: its pair and number, and the character
+// shown to come back to. Returns its title in the display language.
+std::string selectSideStory(std::string const& story);
 // Starts the side story `story` from the shop and hides the item list.
 void readSideStoryFromShop(std::string const& story);
 

@@ -45,6 +45,15 @@ void U4_3_PopUpBuy::declare()
     handle("goU4_3", [this](HandlerCall const& call) { goU4_3(call.intArg()); });
 }
 
+LocalizeString const& U4_3_PopUpBuy::transitionFor(std::string_view kind)
+{
+    if (kind == "サブキャラ")
+        return friendStr;
+    if (kind == "壁紙" || kind == "インテリア" || kind == "ペット")
+        return roomStr;
+    return clothStr;
+}
+
 void U4_3_PopUpBuy::init(StrItem const& _item, bool _set)
 {
     bgObj->setActive(true);
@@ -53,11 +62,7 @@ void U4_3_PopUpBuy::init(StrItem const& _item, bool _set)
     set = _set;
     subObj->setActive(set);
     titleText->need<Label>().setText(boughtStr.GetString());
-    std::string const kind(trim(item.PARA1));
-    LocalizeString const& transition = kind == "サブキャラ" ? friendStr
-        : kind == "壁紙" || kind == "インテリア" || kind == "ペット" ? roomStr
-                                                                        : clothStr;
-    transitionText->need<Label>().setText(transition.GetString());
+    transitionText->need<Label>().setText(transitionFor(trim(item.PARA1)).GetString());
     roomButton->setActive(roomScreenBuilt());
     storyButton->setActive(set && sideStoryReadable());
     fadeInThenTakeTaps(*this);

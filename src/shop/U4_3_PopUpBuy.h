@@ -43,6 +43,10 @@ public:
 
     void declare() override;
 
+    // The label of the way to the room for a bought item of kind name `kind` (its PARA1): to
+    // invite a friend, to redecorate, or to dress up.
+    static LocalizeString const& transitionFor(std::string_view kind);
+
     void init(StrItem const& _item, bool _set);
     void init2();
     void init3(int _kbn);

@@ -206,10 +206,10 @@ void U4_3_PopUpItem::buySetOfStory()
     }
     flg = false;
     g.SaveOnline(false);
+    LoadingScreen::Instance().ShowInstantly();
     if (onSetBought)
         onSetBought();
-    LoadingScreen::Instance().ShowInstantly();
-    if (auto* notice = openNotice())
+    else if (auto* notice = openNotice())
         notice->init(set_item->item, true);
     fadeOutAndDestroy(object());
     AnalyticsManager::LogEvent("U_3_2", "SubStory_BuyStoryWithItem", item.ID);

@@ -50,7 +50,8 @@ public:
 
     void init(StrItem const& _item, int _kbn, int _kbn2, bool _set);
     // The set of the side story `_item` (its row of the side-story table), bought from the
-    // side-story screen; `bought` runs once the set is the player's, so that screen can show it.
+    // side-story screen; `bought` runs once the set is the player's, so that screen can show it
+    // and say so (without it the shop's bought notice says so).
     void init3(std::string const& _str, StrItem const& _item, std::function<void()> bought = {});
     void buy();
     void close();

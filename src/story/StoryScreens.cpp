@@ -17,6 +17,7 @@
 #include "story/U3_2.h"
 #include "story/U3_2_Story.h"
 #include "story/U3_PopUpBuyTan.h"
+#include "story/U5_3_PopUpBuy.h"
 #include "story/U9_LoadPopUp.h"
 #include "story/U9_SioriPopUp2.h"
 
@@ -43,6 +44,7 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U3_2>(std::string(U3_2::kTypeName));
     registry.add<U3_2_Story>(std::string(U3_2_Story::kTypeName));
     registry.add<U3_PopUpBuyTan>(std::string(U3_PopUpBuyTan::kTypeName));
+    registry.add<U5_3_PopUpBuy>(std::string(U5_3_PopUpBuy::kTypeName));
     registry.add<U3_PopUpPointNo>(std::string(U3_PopUpPointNo::kTypeName));
     registry.add<U9_LoadPopUp>(std::string(U9_LoadPopUp::kTypeName));
     registry.add<U9_SioriPopUp2>(std::string(U9_SioriPopUp2::kTypeName));

@@ -16,6 +16,7 @@
 #include "story/MainStoryHeader.h"
 #include "story/U3_2_LogStory.h"
 #include "story/U3_2_Story.h"
+#include "story/U5_3_PopUpBuy.h"
 #include "story/U9_LoadPopUp.h"
 
 #include <optional>
@@ -56,6 +57,7 @@ void U3_2::declare()
     field("tan_popup", tan_popup);
     field("set_popup", set_popup);
     field("point_no_pop_up", point_no_pop_up);
+    field("buy_ok_pop_up", buy_ok_pop_up);
     handle("changeKbn", [this](HandlerCall const& call) { changeKbn(call.intArg()); });
 }
 
@@ -218,6 +220,13 @@ void U3_2::buyStory(std::string_view name)
         story.showOwnership(true, false);
         story.newMarkObj->setActive(false);
     }
+}
+
+void U3_2::showBought(std::string const& id, StrItem const& row, bool set)
+{
+    if (auto* notice = openPopUp<U5_3_PopUpBuy>(buy_ok_pop_up, *game().pop_up_layer, "side-story purchase notice"))
+        notice->init3(id, row, set);
+    buyStory(id);
 }
 
 U3_2_LogStory* U3_2::textReader() const { return object().get<U3_2_LogStory>(); }

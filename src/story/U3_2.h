@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/LocalizeString.h"
+#include "content/StrItem.h"
 #include "content/UpdateText.h"
 #include "core/Scene.h"
 #include "platform/engine/Object.h"
@@ -36,6 +37,7 @@ public:
     ObjectPtr tan_popup;
     ObjectPtr set_popup;
     ObjectPtr point_no_pop_up;
+    ObjectPtr buy_ok_pop_up;  // the notice after a purchase (U5_3_PopUpBuy)
     LocalizeString buyStoryPointStr{"{0}ポイントで購入", "Purchase at {0} Points"};
     int sub_kbn = 0;
     int current_char_no = 0;
@@ -57,6 +59,9 @@ public:
     void goStory(std::string_view str);
     // After a purchase: the record saved, and the story's items show their read button.
     void buyStory(std::string_view name);
+    // The notice that the story `id` of row `row` was bought (`set`: with its item), then
+    // buyStory.
+    void showBought(std::string const& id, StrItem const& row, bool set);
     // Reads the side story `id` numbered `no` titled `title` in the text reader.
     void startLogStory(int no, std::string const& id, std::string const& title);
     bool readsAsText() const;

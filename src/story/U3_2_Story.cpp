@@ -102,7 +102,7 @@ void U3_2_Story::buySet()
     if (g.dialogShown())
         return;
     if (auto* dialog = openPopUp<U4_3_PopUpItem>(list().set_popup, *g.pop_up_layer, "side-story set purchase"))
-        dialog->init3(object().name(), item, [id = object().name()] { list().buyStory(id); });
+        dialog->init3(object().name(), item, [id = object().name(), row = item] { list().showBought(id, row, true); });
 }
 
 }

@@ -71,7 +71,7 @@ void U3_PopUpBuyTan::ok()
     LoadingScreen::Instance().ShowInstantly();
     // The points and the story go into the record in the same save.
     record.addSubStory(item.ID);
-    g.GetScene(SCENE_ID::U3_2).object().need<U3_2>().buyStory(w_name);
+    g.GetScene(SCENE_ID::U3_2).object().need<U3_2>().showBought(w_name, item, false);
     fadeOutAndDestroy(object());
     AnalyticsManager::LogEvent("U_3_2", "SubStory_BuyStory", w_name);
 }

@@ -23,14 +23,6 @@ constexpr char const* kBuy = "PopUpLayer/U5_3_PopUpItem2";
 
 class DressUpTest : public testing::RoomGame {
 protected:
-    // Home, Yuzuki's room, the menu, the dress-up editor.
-    void openEditor(int chara = 1)
-    {
-        openRoom(chara);
-        tapAndSettle("U5_2/Menu/Handle");
-        tapAndSettle("U5_2/Menu/Kigae");
-        ASSERT_TRUE(shown("U5_3"));
-    }
     void showKind(int kind) { tapAndSettle("U5_3/Menu/Kind" + std::to_string(kind)); }
     std::string tilePath(std::string_view id) { return "U5_3/Item/Bg/List/Viewport/Content/" + std::string(id); }
     // The tiles of the list shown, in order.
@@ -169,8 +161,12 @@ TEST_F(DressUpTest, BuyingFromATileTakesExactlyThePriceOrNothingWhenOnePointShor
     seconds(0.5);
     EXPECT_EQ(Util::getPoint(*game().save_data), 299);
     EXPECT_FALSE(owns(0, "202"));
-    EXPECT_EQ(harness.labelText(std::string(kBuy) + "/Bg/Point"), "ポイントが足りません");
-    tapAndSettle(std::string(kBuy) + "/Bg/BtnArea/Cancel");
+    // The shop's notice opens over the pop-up; closing it closes both.
+    constexpr char const* kShort = "PopUpLayer/U4_3_PopUpBuy";
+    EXPECT_EQ(harness.labelText(std::string(kShort) + "/Bg2/Title"), "ポイントが不足しています。");
+    EXPECT_TRUE(shown(kBuy));
+    tapAndSettle(std::string(kShort) + "/Bg2/Close");
+    EXPECT_FALSE(harness.engine().find(kShort));
     EXPECT_FALSE(harness.engine().find(kBuy));
 
     game().save_data->point_free = 300;
@@ -281,6 +277,42 @@ TEST_F(DressUpTest, TheRoomIsRedrawnFromTheRecordAndTheOutfitIsWornAfterARestart
     openRoom(1);
     EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "hidden");
     EXPECT_EQ(picture(std::string(kHost) + "Face"), "Novel/Item/yuzuki/yuzuki-face-2-f");
+}
+
+
+TEST_F(DressUpTest, TheInfoPopUpReadsTheItemsSideStoryInTheReadingModeOfTheRecord)
+{
+    struct Case {
+        int scenario_type;
+        bool asText;
+    };
+    for (Case const& c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.scenario_type);
+        openEditor();
+        game().save_data->point_free = 320;
+        showKind(15);
+        if (!owns(15, "202"))
+            buy("202", "Bg/BtnAreaSubstory/BuySet");  // the setup with its side story, at the story's price
+        ASSERT_TRUE(game().save_data->WasSubStoryPurchased("kashi_sub_003"));
+        game().save_data->scenario_type = c.scenario_type;
+        tapAndSettle(tilePath("202") + "/Info");
+        constexpr char const* kInfo = "PopUpLayer/U5_3_PupUpItem";
+        ASSERT_TRUE(shown(std::string(kInfo) + "/Bg/Story"));
+        harness.tap(std::string(kInfo) + "/Bg/Story");
+        seconds(1.5);
+        EXPECT_FALSE(shown("U5_3")) << "the editor is closed";
+        EXPECT_EQ(game().select_story_kbn, Const::STORY_KBN_SUB);
+        EXPECT_EQ(game().select_story_no, 3);
+        if (c.asText) {
+            EXPECT_TRUE(shown("U3_2/LogStory"));
+            EXPECT_TRUE(shown("U3_2"));
+        } else {
+            EXPECT_EQ(player().label(), "kashi_sub_003");
+            EXPECT_TRUE(GameController::isNovelReading);
+        }
+        restart();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }

@@ -21,6 +21,14 @@ protected:
         openRoomList();
         tapAndSettle("U5_1/Charas/Chara" + std::to_string(chara));
     }
+    // Home, the room of `chara`, the menu, the dress-up editor.
+    void openEditor(int chara = 1)
+    {
+        openRoom(chara);
+        tapAndSettle("U5_2/Menu/Handle");
+        tapAndSettle("U5_2/Menu/Kigae");
+        ASSERT_TRUE(shown("U5_3"));
+    }
     // The picture an image of the room shows; "hidden" when it shows none.
     std::string picture(std::string const& path)
     {

@@ -318,7 +318,8 @@ TEST_F(SideStoryTest, BuyingWithExactlyEnoughPointsOwnsTheStoryOnceAndOneShortSp
         EXPECT_EQ(Util::getPoint(*game().save_data), 0);
         EXPECT_EQ(owned(4), "1");
         EXPECT_TRUE(game().save_data->WasSubStoryPurchased(id));
-        EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
+        EXPECT_EQ(harness.require("PopUpLayer").childCount(), 1u);
+        EXPECT_TRUE(shown("PopUpLayer/U5_3_PopUpBuy/Bg/NonSet")) << "the notice of a story bought alone";
         EXPECT_TRUE(shown(story(id) + "/Yomu"));
         EXPECT_FALSE(shown(story(id) + "/Mi"));
         EXPECT_FALSE(shown(story(id) + "/NewMark"));
