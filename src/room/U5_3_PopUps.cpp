@@ -138,7 +138,10 @@ void U5_3_PupUpItem2::bought(bool asSet)
     if (Object* tile = engine()->find(tile_path))
         tile->need<U5_3_Item_One>().setBuy(asSet);
     gc.SaveOnline(false);
-    fadeOutAndDestroy(object());
+    gc.ShowSaveToast([popup = ObjectRef(object())] {
+        if (Object* shown = popup.get())
+            destroy(*shown);
+    });
 }
 
 void U5_3_PupUpItem2::close() { closeDialog(*this); }

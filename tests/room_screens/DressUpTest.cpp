@@ -305,10 +305,10 @@ TEST_F(DressUpTest, TheInfoPopUpReadsTheItemsSideStoryInTheReadingModeOfTheRecor
         EXPECT_EQ(game().select_story_no, 3);
         if (c.asText) {
             EXPECT_TRUE(shown("U3_2/LogStory"));
-            EXPECT_TRUE(shown("U3_2"));
+            EXPECT_FALSE(game().isNovelReading);
         } else {
             EXPECT_EQ(player().label(), "kashi_sub_003");
-            EXPECT_TRUE(GameController::isNovelReading);
+            EXPECT_TRUE(game().isNovelReading);
         }
         restart();
     }

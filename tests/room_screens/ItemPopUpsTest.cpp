@@ -60,7 +60,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 120 && harness.require("PopUpLayer").childCount() > 0; ++i)
+        for (int i = 0; i < 300 && harness.require("PopUpLayer").childCount() > 0; ++i)
             frame();
     }
 };
@@ -108,6 +108,8 @@ TEST_F(ItemPopUpsTest, ARoomItemOrFriendIsBoughtWithExactlyEnoughPointsAndNotWit
         setBalance(c.price);
         openPurchase(c.kind, r, false);
         harness.tap(std::string(kBuy) + "/Bg/BtnArea/Buy");
+        frame();
+        EXPECT_EQ(harness.labelText("PopUpLayer/Toast/Bg/Text"), "購入しました！");
         settle();
         EXPECT_EQ(Util::getPoint(*game().save_data), 0);
         EXPECT_TRUE(owns(c.kind, c.id));
