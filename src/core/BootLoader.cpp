@@ -4,10 +4,27 @@
 #include "core/GameScene.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
+#include "platform/media/Resources.h"
 
 #include <stdexcept>
 
 namespace qm {
+
+namespace {
+
+// The pictures a tree shows as it stands: those of its active objects.
+void collectShownPictures(Object const& object, std::vector<std::string>& paths)
+{
+    if (!object.activeSelf())
+        return;
+    if (auto const* image = object.get<Image>(); image && !image->sprite().empty())
+        paths.push_back(image->sprite());
+    for (ObjectPtr const& child : object.children())
+        collectShownPictures(*child, paths);
+}
+
+}
 
 BootLoader::BootLoader(Engine& engine, GameEnvironment& environment, std::filesystem::path scene_file,
     BootOptions options)
@@ -63,7 +80,20 @@ float BootLoader::progress() const
 
 Routine BootLoader::load()
 {
+    // What the game scene shows first is decoded on a worker as its panels are built, while the
+    // boot view plays, rather than on its first draw; the hand-over waits for what is left.
+    std::vector<Resources::Prefetched> shown;
+    size_t scanned = 0;
+    auto const prefetchShown = [&] {
+        std::vector<ObjectPtr> const& panels = scene_->result().panels;
+        std::vector<std::string> paths;
+        for (; scanned < panels.size(); ++scanned)
+            collectShownPictures(*panels[scanned], paths);
+        for (std::string const& path : paths)
+            shown.push_back(engine_.resources().prefetch(path));
+    };
     scene_->step();
+    prefetchShown();
     takeContent();
     while (!scene_->done() || !content_ready_) {
         co_await nextFrame();
@@ -71,8 +101,11 @@ Routine BootLoader::load()
         do
             scene_->step();
         while (!scene_->done() && std::chrono::steady_clock::now() < stop);
+        prefetchShown();
         takeContent();
     }
+    for (Resources::Prefetched const& picture : shown)
+        picture.wait();
     // The game scene replaces the boot view once this frame is drawn, so that no frame shows
     // the game before its controller has started (and put the splash up).
     co_await endOfFrame();

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
+
 #include "../services/LogCapture.h"
 #include "../services/TempFolder.h"
 #include "platform/media/ImageCodec.h"
@@ -147,6 +149,85 @@ TEST_F(ResourcesTest, CacheKeepsResultsUntilNobodyHoldsThem)
     EXPECT_EQ(resources.texture("Novel/Item/none"), nullptr);
     EXPECT_EQ(resources.unloadUnused(), 3u) << "misses go too";
     EXPECT_EQ(resources.cachedCount(), 0u);
+}
+
+// Pictures of 10 x 10 (400 bytes decoded) named A to E, in a cache with room for three.
+class PictureBudgetTest : public ResourcesTest {
+protected:
+    void SetUp() override
+    {
+        ResourcesTest::SetUp();
+        std::filesystem::create_directories(root / "P");
+        for (char name : std::string("ABCDE"))
+            ASSERT_TRUE(writePngFile(gradient(10, 10), root / "P" / (std::string(1, name) + ".png")));
+        resources.emplace(root, 3 * 400);
+    }
+    std::optional<Resources> resources;
+    std::map<char, std::weak_ptr<Texture>> seen;
+    TexturePtr load(char name)
+    {
+        auto texture = resources->texture(std::string("P/") + name);
+        seen[name] = texture;
+        return texture;
+    }
+    std::string cached()
+    {
+        std::string names;
+        for (auto const& [name, texture] : seen)
+            if (!texture.expired())
+                names += name;
+        return names;
+    }
+};
+
+TEST_F(PictureBudgetTest, PicturesPastTheBudgetGoLeastRecentlyUsedFirstUnlessHeld)
+{
+    auto held = load('A');
+    load('B');
+    load('C');
+    EXPECT_EQ(resources->pictureBytes(), 1200u);
+    load('B');
+    load('D');
+    EXPECT_EQ(cached(), "ABD") << "C was used least recently; A is held";
+    held.reset();
+    load('E');
+    EXPECT_EQ(cached(), "BDE");
+    EXPECT_EQ(resources->pictureBytes(), 1200u);
+    auto const a = load('A');
+    EXPECT_TRUE(a && a->width() == 10) << "a picture that went is decoded again";
+}
+
+TEST_F(PictureBudgetTest, PrefetchedPicturesAreTheOnesLoadedAndHeldWhileKept)
+{
+    std::vector<Resources::Prefetched> chapter;
+    for (char name : std::string("ABCD"))
+        chapter.push_back(resources->prefetch(std::string("P/") + name));
+    auto missing = resources->prefetch("P/none");
+    auto broken = resources->prefetch("Novel/Item/broken");
+    EXPECT_EQ(load('A'), chapter[0].get());
+    EXPECT_EQ(missing.get(), nullptr);
+    EXPECT_EQ(broken.get(), nullptr);
+    EXPECT_EQ(resources->texture("Novel/Item/broken"), nullptr);
+    auto const errors = log.errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](std::string const& e) { return e.find("cannot decode the picture Novel/Item/broken") != std::string::npos; }),
+              1);
+    resources->trim();
+    EXPECT_EQ(resources->pictureBytes(), 1600u) << "all four are held past the budget";
+    for (char name : std::string("BCD"))
+        EXPECT_EQ(load(name), chapter[static_cast<size_t>(name - 'A')].get());
+
+    chapter.clear();
+    std::vector<std::string> const paths{"P/A", "P/B", "P/C", "P/D"};
+    auto shown = load('C');
+    auto kept = load('D');
+    resources->release(paths);
+    EXPECT_EQ(cached(), "CD") << "released at once where only the cache held them";
+    kept = load('D');  // asked for again after its release: it stays
+    shown.reset();
+    kept.reset();
+    resources->trim();
+    EXPECT_EQ(cached(), "D") << "C went once nobody held it";
 }
 
 TEST_F(ResourcesTest, MissingRootFindsNothing)

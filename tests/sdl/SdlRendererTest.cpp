@@ -111,6 +111,28 @@ TEST_F(RendererTest, ChangedPicturesAreUploadedAgainAndFreedOnesReleased)
     EXPECT_EQ(canvas->renderer().uploadedTextureCount(), 0u);
 }
 
+// The window's renderer keeps a decoded picture once: on the GPU side after its first upload.
+TEST_F(RendererTest, ReleasablePicturesAreHeldOnceAfterUploadAndStillDrawnAndCaptured)
+{
+    canvas->renderer().releasePixelsAfterUpload();
+    auto decoded = solidTexture(8, 8, {255, 0, 0, 255});
+    decoded->allowPixelRelease();
+    auto drawn = solidTexture(8, 8, {0, 255, 0, 255});
+    DrawList list;
+    list.items.push_back({decoded, {0, 0, 100, 100}, {}, {1, 1, 1, 1}, {}});
+    list.items.push_back({drawn, {200, 0, 100, 100}, {}, {1, 1, 1, 1}, {}});
+    draw(list);
+    EXPECT_FALSE(decoded->hasPixels());
+    EXPECT_TRUE(drawn->hasPixels()) << "a picture that is written again keeps its pixels";
+
+    auto const again = draw(list);
+    expectNear(at(*again, 50, 50), {255, 0, 0, 255}, "drawn again from the upload");
+    auto const captured = canvas->renderer().capture(list);
+    ASSERT_TRUE(captured);
+    expectNear(at(*captured, 50, 50), {255, 0, 0, 255}, "captured from the upload");
+    expectNear(at(*captured, 250, 50), {0, 255, 0, 255}, "captured beside it");
+}
+
 TEST_F(RendererTest, NewPictureAtAFreedAddressIsNotMistakenForTheOld)
 {
     // Both pictures live at the same address with the same version, as a freed and a new

@@ -31,7 +31,7 @@ ObjectPtr makeRoot()
 
 Engine::Engine(EngineConfig config, std::unique_ptr<TextEngine> text)
     : config_(std::move(config))
-    , resources_(std::make_unique<Resources>(config_.resource_root))
+    , resources_(std::make_unique<Resources>(config_.resource_root, config_.picture_budget))
     , text_(text ? std::move(text) : std::make_unique<TextEngine>())
     , root_(makeRoot())
     , pointer_(*root_)
@@ -85,6 +85,7 @@ void Engine::endFrame()
     routines_.runEndOfFrame();
     for (auto const& [id, listener] : end_of_frame_listeners_)
         listener();
+    resources_->trim();
 }
 
 namespace {

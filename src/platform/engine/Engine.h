@@ -16,17 +16,19 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/media/Resources.h"
 #include "platform/text/TextEngine.h"
 
 namespace qm {
 
-class Resources;
 class InputField;
 
 struct EngineConfig {
     std::filesystem::path resource_root;  // pictures, books, layouts below it
     // Pixels per canvas unit that labels are rasterised at (the window's scale).
     float text_raster_scale = 1;
+    // Bytes of decoded pictures the resource cache keeps; past it, those nobody uses go.
+    size_t picture_budget = Resources::kDefaultPictureBudget;
 };
 
 // The runtime the game's screens live in: the object tree, the frame, input dispatch, drawing.

@@ -25,9 +25,15 @@ Texture::Texture(int width, int height)
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
+void Texture::releasePixels()
+{
+    if (releasable_)
+        std::vector<uint8_t>().swap(pixels_);
+}
+
 Color Texture::getPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty())
         return {0, 0, 0, 0};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -35,7 +41,7 @@ Color Texture::getPixel(int x, int y) const
 
 void Texture::setPixel(int x, int y, Color c)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty())
         return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = toByte(c.r);

@@ -9,7 +9,9 @@
 namespace qm {
 
 // A picture in main memory: 8-bit RGBA, straight (not premultiplied) alpha, rows top to bottom.
-// Backends upload it on first draw and again whenever `version` changes.
+// Backends upload it on first draw and again whenever `version` changes. A picture that nobody
+// writes again (a decoded resource) may let a backend drop its main-memory copy once uploaded,
+// so that it is held once: after `releasePixels` the size stays, the pixels are gone.
 class Texture {
 public:
     Texture(int width, int height);
@@ -20,6 +22,15 @@ public:
 
     uint8_t* pixels() { return pixels_.data(); }
     const uint8_t* pixels() const { return pixels_.data(); }
+    // Width x height x 4, whether or not the pixels are still in main memory.
+    size_t byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+    bool hasPixels() const { return !pixels_.empty() || byteSize() == 0; }
+    void allowPixelRelease() { releasable_ = true; }
+    bool pixelsReleasable() const { return releasable_; }
+    // Frees the main-memory copy of a releasable picture; reading pixels afterwards gives
+    // transparent black.
+    void releasePixels();
 
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
@@ -34,6 +45,7 @@ private:
     int width_;
     int height_;
     uint32_t version_ = 1;
+    bool releasable_ = false;
     std::vector<uint8_t> pixels_;
 };
 

@@ -1,8 +1,12 @@
 #include "platform/media/Resources.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/base/Log.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SerialWorker.h"
 
 namespace qm {
 namespace {
@@ -51,12 +55,19 @@ bool isSafeResourcePath(std::string_view path)
     }
 }
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root))
+Resources::Resources(std::filesystem::path root, size_t picture_budget)
+    : root_(std::move(root)), picture_budget_(picture_budget)
 {
     std::error_code ec;
     canonical_root_ = std::filesystem::canonical(root_, ec);
     if (ec)
         log::warning("resource folder " + root_.string() + " is missing; every resource is not found");
+}
+
+Resources::~Resources()
+{
+    if (decoder_)
+        decoder_->stop();
 }
 
 std::optional<std::filesystem::path> Resources::locate(std::string_view path, std::string_view extension) const
@@ -86,20 +97,129 @@ std::optional<std::filesystem::path> Resources::locatePicture(std::string_view p
     return std::nullopt;
 }
 
+TexturePtr Resources::decode(std::string_view path) const
+{
+    std::string_view extension;
+    auto file = locatePicture(path, &extension);
+    if (!file)
+        return nullptr;
+    std::string error;
+    TexturePtr texture = readImageFile(*file, &error);
+    if (!texture) {
+        log::error("cannot decode the picture " + std::string(path) + "." + std::string(extension) + ": " + error);
+        return nullptr;
+    }
+    texture->allowPixelRelease();
+    return texture;
+}
+
+void Resources::insert(std::string_view path, TexturePtr const& texture)
+{
+    if (texture)
+        picture_bytes_ += texture->byteSize();
+    textures_.emplace(std::string(path), Picture{texture, ++use_clock_});
+}
+
+TexturePtr Resources::keep(std::string_view path, TexturePtr texture)
+{
+    insert(path, texture);
+    if (picture_bytes_ > picture_budget_)
+        trim();
+    return texture;
+}
+
+void Resources::forget(Pictures::iterator it)
+{
+    if (it->second.texture)
+        picture_bytes_ -= it->second.texture->byteSize();
+    released_ -= it->second.released;
+    textures_.erase(it);
+}
+
 TexturePtr Resources::texture(std::string_view path)
 {
-    if (auto it = textures_.find(path); it != textures_.end())
-        return it->second;
-    TexturePtr texture;
-    std::string_view extension;
-    if (auto file = locatePicture(path, &extension)) {
-        std::string error;
-        texture = readImageFile(*file, &error);
-        if (!texture)
-            log::error("cannot decode the picture " + std::string(path) + "." + std::string(extension) + ": " + error);
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        it->second.used = ++use_clock_;
+        released_ -= std::exchange(it->second.released, false);
+        return it->second.texture;
     }
-    textures_.emplace(std::string(path), texture);
-    return texture;
+    if (auto it = prefetching_.find(path); it != prefetching_.end()) {
+        TexturePtr texture = it->second.get();
+        prefetching_.erase(it);
+        return keep(path, std::move(texture));
+    }
+    return keep(path, decode(path));
+}
+
+Resources::Prefetched Resources::prefetch(std::string_view path)
+{
+    if (auto it = prefetching_.find(path); it != prefetching_.end())
+        return it->second;
+    std::promise<TexturePtr> promise;
+    Prefetched result = promise.get_future().share();
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        promise.set_value(it->second.texture);
+        return result;
+    }
+    if (!decoder_)
+        decoder_ = std::make_unique<SerialWorker>();
+    decoder_->post([this, path = std::string(path), promise = std::make_shared<std::promise<TexturePtr>>(std::move(promise))](bool canceled) {
+        promise->set_value(canceled ? nullptr : decode(path));
+    });
+    prefetching_.emplace(std::string(path), result);
+    return result;
+}
+
+void Resources::takeFinishedPrefetches()
+{
+    for (auto it = prefetching_.begin(); it != prefetching_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        insert(it->first, it->second.get());
+        it = prefetching_.erase(it);
+    }
+}
+
+void Resources::trim()
+{
+    takeFinishedPrefetches();
+    if (released_ > 0) {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            auto const next = std::next(it);
+            if (it->second.released && it->second.texture.use_count() <= 1)
+                forget(it);
+            it = next;
+        }
+    }
+    if (picture_bytes_ <= picture_budget_)
+        return;
+    std::vector<Pictures::iterator> idle;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.texture && it->second.texture.use_count() == 1)
+            idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    for (auto it : idle) {
+        if (picture_bytes_ <= picture_budget_)
+            break;
+        forget(it);
+    }
+}
+
+void Resources::release(std::span<std::string const> paths)
+{
+    for (std::string const& path : paths) {
+        auto it = textures_.find(path);
+        if (it == textures_.end())
+            continue;
+        if (it->second.texture.use_count() <= 1) {
+            forget(it);
+        } else if (!it->second.released) {
+            it->second.released = true;
+            ++released_;
+        }
+    }
 }
 
 std::optional<std::string> Resources::readResource(std::string_view path, std::string_view extension,
@@ -149,6 +269,18 @@ TextPtr Resources::text(std::string_view path, std::string_view extension)
     return text;
 }
 
-size_t Resources::unloadUnused() { return dropUnused(textures_) + dropUnused(bytes_) + dropUnused(texts_); }
+size_t Resources::unloadUnused()
+{
+    size_t dropped = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        auto const next = std::next(it);
+        if (it->second.texture.use_count() <= 1) {
+            forget(it);
+            ++dropped;
+        }
+        it = next;
+    }
+    return dropped + dropUnused(bytes_) + dropUnused(texts_);
+}
 
 }

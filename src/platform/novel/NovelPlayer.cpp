@@ -156,8 +156,10 @@ void NovelPlayer::start(NovelLibrary::Place place, std::string label)
 
 void NovelPlayer::preload()
 {
-    // Pictures are decoded before the first line rather than in the middle of reading; a
-    // picture that is missing is reported when its row runs.
+    // The chapter's pictures are decoded on a worker while the first line types, in the order
+    // its rows show them; a picture that is missing is reported when its row runs. They are
+    // held until the scenario ends, then let go of.
+    ChapterPictures next;
     for (size_t row = 1; row < sheet_.rows.size(); ++row) {
         auto step = readRow(sheet_.rows[row], content_, language_, [](std::string const&) {});
         std::string const* path = nullptr;
@@ -165,9 +167,20 @@ void NovelPlayer::preload()
             path = &bg->path;
         else if (auto const* sprite = std::get_if<novel::Sprite>(&step))
             path = &sprite->path;
-        if (path && !path->empty())
-            engine_.resources().texture(*path);
+        if (path && !path->empty()) {
+            next.paths.push_back(*path);
+            next.held.push_back(engine_.resources().prefetch(*path));
+        }
     }
+    releasePictures();
+    pictures_ = std::move(next);
+}
+
+void NovelPlayer::releasePictures()
+{
+    pictures_.held.clear();
+    engine_.resources().release(pictures_.paths);
+    pictures_.paths.clear();
 }
 
 void NovelPlayer::jumpToLabel(std::string_view label)
@@ -280,6 +293,7 @@ void NovelPlayer::finish()
     auto_ = skip_ = false;
     refreshButtons();
     prefs_.flush();
+    releasePictures();
     if (was_running)
         log::info("Novel scenario ended: " + label_);
 }

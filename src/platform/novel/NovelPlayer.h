@@ -13,6 +13,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/gfx/Texture.h"
+#include "platform/media/Resources.h"
 #include "platform/novel/NovelContent.h"
 #include "platform/novel/NovelLibrary.h"
 #include "platform/novel/NovelPrefs.h"
@@ -178,6 +179,7 @@ public:
 private:
     void start(NovelLibrary::Place place, std::string label);
     void preload();
+    void releasePictures();
     void resume(NovelSaveData const& save);
     void runSteps();
     void execute(novel::Step const& step);
@@ -219,6 +221,12 @@ private:
     std::string label_;
     std::optional<NovelLibrary::Place> place_;
     BookSheet sheet_;
+    // The pictures of the scenario playing, decoded ahead and held while it plays.
+    struct ChapterPictures {
+        std::vector<std::string> paths;
+        std::vector<Resources::Prefetched> held;
+    };
+    ChapterPictures pictures_;
     size_t next_row_ = 0;
     size_t line_row_ = 0;
     size_t exec_row_ = 0;

@@ -166,6 +166,12 @@ SDL_Texture* SdlRenderer::upload(TexturePtr const& texture)
     }
     if (entry.texture && entry.version == texture->version())
         return entry.texture;
+    if (!texture->hasPixels()) {
+        log::error("A picture whose pixels were released cannot be uploaded again");
+        if (!entry.texture)
+            uploads_.erase(texture.get());
+        return nullptr;
+    }
     if (entry.texture && (entry.width != texture->width() || entry.height != texture->height())) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
@@ -187,6 +193,8 @@ SDL_Texture* SdlRenderer::upload(TexturePtr const& texture)
     }
     SDL_UpdateTexture(entry.texture, nullptr, texture->pixels(), texture->width() * 4);
     entry.version = texture->version();
+    if (release_pixels_)
+        texture->releasePixels();
     return entry.texture;
 }
 

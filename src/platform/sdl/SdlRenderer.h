@@ -32,6 +32,10 @@ public:
     // The canvas at its own size, 750 x 1334.
     TexturePtr capture(DrawList const& list);
 
+    // From now on a picture that allows it loses its main-memory copy once uploaded (the
+    // window's renderer: its captures read back what it drew, never those copies).
+    void releasePixelsAfterUpload() { release_pixels_ = true; }
+
     CanvasView outputView() const;
     size_t uploadedTextureCount() const { return uploads_.size(); }
 
@@ -53,6 +57,7 @@ private:
     SDL_Texture* target_ = nullptr;
     int target_width_ = 0;
     int target_height_ = 0;
+    bool release_pixels_ = false;
 };
 
 }

@@ -122,6 +122,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(WindowOptions const& options)
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), sdl_renderer_(renderer), renderer_(std::make_unique<SdlRenderer>(renderer))
 {
+    renderer_->releasePixelsAfterUpload();
     updateGeometry();
 }
 
@@ -161,6 +162,7 @@ Lifecycle SdlWindow::pollEvents(std::vector<InputEvent>& out)
     // While minimised there is nothing to draw: sleep until something happens.
     while (minimised_ ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT) {
+            redraw_ = true;
             switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: updateGeometry(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
