@@ -62,12 +62,24 @@ bool AppLoop::frame()
 
     engine_.frame(delta, events_);
     events_.clear();
+    auto const updated = std::chrono::steady_clock::now();
     last_.items.clear();
     engine_.draw(last_);
-    window_.draw(last_);
-    window_.present();
-    if (keep_frame_times_)
-        frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    // A still screen is neither drawn nor presented: the window keeps showing it.
+    bool const show = window_.takeRedraw() | change_.changed(last_);
+    if (show)
+        window_.draw(last_);
+    auto const drawn = std::chrono::steady_clock::now();
+    if (show) {
+        window_.present();
+        presented_ += frames_ > 0;
+    }
+    // The first frame is start-up's (timed from outside); the stats are of every frame after it.
+    if (keep_frame_times_ && frames_ > 0) {
+        auto const presented = std::chrono::steady_clock::now();
+        auto const ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+        times_.push_back({ms(begin, updated), ms(updated, drawn), ms(drawn, presented)});
+    }
     engine_.endFrame();
     ++frames_;
 
@@ -100,14 +112,25 @@ void AppLoop::followFocusedField()
 
 std::string AppLoop::frameStats() const
 {
-    if (frame_ms_.empty())
-        return "frames 0";
-    std::vector<double> sorted = frame_ms_;
-    std::sort(sorted.begin(), sorted.end());
-    char line[160];
-    std::snprintf(line, sizeof line, "frames %zu, update+draw+present median %.3f ms, p95 %.3f ms, max %.3f ms",
-                  sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
-    return line;
+    std::string stats = "frames " + std::to_string(times_.size()) + ", presented " + std::to_string(presented_) + "\n";
+    if (times_.empty())
+        return stats;
+    auto const line = [&](char const* name, auto part) {
+        std::vector<double> sorted;
+        for (FrameTimes const& t : times_)
+            sorted.push_back(part(t));
+        std::sort(sorted.begin(), sorted.end());
+        auto const at = [&](size_t percent) { return sorted[std::min(sorted.size() - 1, sorted.size() * percent / 100)]; };
+        char text[160];
+        std::snprintf(text, sizeof text, "%-8s p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, worst %.3f ms\n", name, at(50),
+                      at(95), at(99), sorted.back());
+        stats += text;
+    };
+    line("update", [](FrameTimes const& t) { return t.update; });
+    line("draw", [](FrameTimes const& t) { return t.draw; });
+    line("present", [](FrameTimes const& t) { return t.present; });
+    line("frame", [](FrameTimes const& t) { return t.update + t.draw + t.present; });
+    return stats;
 }
 
 std::optional<std::string> AppLoop::runFrames(long frames)

@@ -8,6 +8,7 @@
 
 #include "app/Script.h"
 #include "platform/engine/DrawList.h"
+#include "platform/engine/FrameChange.h"
 #include "platform/gfx/Texture.h"
 #include "platform/sdl/InputMapper.h"
 
@@ -39,6 +40,8 @@ public:
     // From now on, keeps the update, draw and present time of every frame, in milliseconds
     // (with vertical sync on, present waits for the display).
     void keepFrameTimes() { keep_frame_times_ = true; }
+    // Of the frames after the first: how many, how many were presented, then p50, p95, p99 and
+    // the worst of update, draw, present and the three together, one line each.
     std::string frameStats() const;
 
     std::optional<std::string> runFrames(long frames) override;
@@ -58,12 +61,17 @@ private:
     Pacing pacing_;
     std::vector<InputEvent> events_;
     DrawList last_;
-    std::vector<double> frame_ms_;
+    FrameChange change_;
+    struct FrameTimes {
+        double update, draw, present;
+    };
+    std::vector<FrameTimes> times_;
     std::chrono::steady_clock::time_point previous_;
     std::optional<Rect> text_field_;
     std::function<void()> every_frame_;
     std::function<void()> after_pause_;
     uint64_t frames_ = 0;
+    uint64_t presented_ = 0;  // after the first frame
     bool keep_frame_times_ = false;
     bool quit_ = false;
 };

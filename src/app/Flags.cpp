@@ -68,8 +68,15 @@ std::vector<Flag> const& flags()
             {"--screenshot", "PATH", "write the last frame as PNG at exit", text(&Options::screenshot)},
             {"--dump-tree", "PATH", "write the object tree as text at exit", text(&Options::dump_tree)},
             {"--script", "PATH", "play the steps of a script, then exit", text(&Options::script)},
-            {"--frame-stats", "", "print the window's frame times (update, draw, present) at exit",
+            {"--frame-stats", "", "print the window's frame times after the first (update, draw, present: p50, p95, p99, worst) at exit",
              toggle(&Options::frame_stats)},
+            {"--vsync", "on|off", "wait for the display at every present (default: on, off for --frames, --script and --exit-after-first-frame)",
+             [](Options& o, std::string_view v) -> std::optional<std::string> {
+                 if (v != "on" && v != "off")
+                     return "needs on or off";
+                 o.vsync = v == "on";
+                 return std::nullopt;
+             }},
             {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
              text(&Options::settings_file)},
             {"--database-token-file", "FILE", "read the hosted database's access token from this file (its first line)",
@@ -114,7 +121,7 @@ std::vector<Flag> const& flags()
                              return std::nullopt;
                          }});
         }
-        t.push_back({"--play", "LABEL", "play one scenario label (with --script, --frames, --screenshot, --dump-tree as the game); with --headless alone, to its end, listing every problem",
+        t.push_back({"--play", "LABEL", "play one scenario label (with --script, --frames, --screenshot, --dump-tree, --frame-stats, --vsync as the game); with --headless alone, to its end, listing every problem",
                      text(&Options::play)});
         t.push_back({"--compose", "CHARA_ID",
                      "artists: draw character 1..8 in its room from an outfit record (default: the first-start outfit)",

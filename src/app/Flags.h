@@ -22,6 +22,7 @@ struct Options {
     std::string dump_tree;
     std::string script;
     bool frame_stats = false;
+    std::optional<bool> vsync;     // unset: on for a person's run, off for a bounded one
     std::string settings_file;     // empty: the usual place
     std::string database_token_file;
     int window_width = 0;

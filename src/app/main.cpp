@@ -235,7 +235,7 @@ int runWindow(RunPlan const& plan)
 {
     Options const& options = plan.options;
     bool const bounded = options.frames || options.exit_after_first_frame || !options.script.empty();
-    WindowOptions const window_options{"Quillmere", options.window_width, options.window_height, !bounded,
+    WindowOptions const window_options{"Quillmere", options.window_width, options.window_height, options.vsync.value_or(!bounded),
                                        plan.settings.renderer == "software" ? RendererKind::Software
                                                                            : RendererKind::Gpu};
     if (!SdlWindow::startVideo())

@@ -59,6 +59,11 @@ TEST(Flags, AcceptedCommandLines)
              EXPECT_EQ(o.outfit, "non,201");
          }},
         {{"--compose=3", "--outfit-file", "o.txt"}, [](Options const& o) { EXPECT_EQ(o.outfit_file, "o.txt"); }},
+        {{"--play", "kashi_main_001", "--frame-stats", "--vsync", "off"}, [](Options const& o) {
+             EXPECT_TRUE(o.frame_stats);
+             EXPECT_EQ(o.vsync, false);
+         }},
+        {{"--vsync=on", "--frames", "9"}, [](Options const& o) { EXPECT_EQ(o.vsync, true); }},
     };
     for (Case const& c : cases) {
         auto result = parse(c.args);
@@ -91,6 +96,7 @@ TEST(Flags, RefusedCommandLinesSayWhy)
         {{"--analytics-secret", "abc"}, "unknown flag --analytics-secret (see --help)"},
         {{"--headless", "--frame-stats"}, "--frame-stats times the window's frames: it cannot go with --headless"},
         {{"--compose", "9"}, "--compose needs a character id from 1 to 8 (got \"9\")"},
+        {{"--vsync", "yes"}, "--vsync needs on or off (got \"yes\")"},
         {{"--outfit", "201"}, "--outfit and --outfit-file go with --compose"},
         {{"--compose", "1", "--outfit", "201", "--outfit-file", "o.txt"}, "--outfit and --outfit-file both give the outfit: give one"},
         {{"--compose", "1", "--play", "kashi_main_001"}, "--compose, --play and --scene each choose what to show: give one"},

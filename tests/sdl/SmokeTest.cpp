@@ -249,6 +249,44 @@ TEST_F(SmokeTest, PlayShowsAChapterInTheWindowForAGivenNumberOfFrames)
     EXPECT_GT(distinctColours(*shot), 200u) << "background, sprite and message window";
 }
 
+// The frame stats' first line: "frames N, presented M".
+std::pair<int, int> framesAndPresented(std::string const& out)
+{
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(R"(frames (\d+), presented (\d+))")))
+        return {-1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// A still screen is neither drawn nor presented; every frame of a fade or of typing text is.
+TEST_F(SmokeTest, OnlyFramesThatChangeArePresentedAndTheirTimesArePrinted)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    std::vector<std::string> const env{"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+    // The test scene's fade takes 15 frames, then nothing moves.
+    ProcessResult const still = run({"--frames", "120", "--frame-stats"}, env);
+    ASSERT_EQ(still.exit_status, 0) << still.err;
+    auto const [frames, presented] = framesAndPresented(still.out);
+    EXPECT_EQ(frames, 119) << "every frame after the first\n" << still.out;
+    EXPECT_GE(presented, 14) << "every frame of the fade";
+    EXPECT_LE(presented, 20) << still.out;
+    for (char const* part : {"update", "draw", "present", "frame"})
+        EXPECT_TRUE(std::regex_search(still.out, std::regex(std::string("\n") + part +
+                                                           R"( +p50 [0-9.]+ ms, p95 [0-9.]+ ms, p99 [0-9.]+ ms, worst [0-9.]+ ms)")))
+            << part << " in\n" << still.out;
+
+    // The first line of the chapter types out.
+    scene.clear();
+    ProcessResult const typing = run({"--play", "kashi_main_001", "--frames", "60", "--frame-stats", "--vsync", "off"}, env);
+    ASSERT_EQ(typing.exit_status, 0) << typing.err;
+    auto const [typed_frames, typed_presented] = framesAndPresented(typing.out);
+    EXPECT_EQ(typed_frames, 59) << typing.out;
+    EXPECT_GE(typed_presented, 25) << "the first line types for longer than that\n" << typing.out;
+}
+
 TEST_F(SmokeTest, PlayIsScriptedAsTheGameIsAndAsksBeforeLeavingTheScene)
 {
     std::string error;

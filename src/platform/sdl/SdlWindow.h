@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
@@ -48,6 +49,9 @@ public:
     Lifecycle pollEvents(std::vector<InputEvent>& out);
     bool minimised() const { return minimised_; }
 
+    // Whether the window must be drawn again though the game's picture did not change (it was
+    // uncovered, resized or shown again); reading it clears it.
+    bool takeRedraw() { return std::exchange(redraw_, false); }
     void draw(DrawList const& list) { renderer_->drawToOutput(list); }
     void present();
     SdlRenderer& renderer() { return *renderer_; }
@@ -66,6 +70,7 @@ private:
     InputMapper input_;
     bool minimised_ = false;
     bool text_input_ = false;
+    bool redraw_ = true;
 };
 
 }
