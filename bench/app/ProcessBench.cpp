@@ -1,13 +1,22 @@
-// Whole-process figures of the desktop program under a private Xvfb, medians of several runs,
-// each beside a bare SDL2 window as its peer: start to the first shown frame, peak resident
-// memory of that run and of a run showing the test scene for 300 frames, and the frame time
-// (update, draw, present) of a scene with 300 pictures and 50 labels. Both renderers.
+// Whole-process figures of the desktop program under Xvfb, medians of several runs in rounds,
+// each round beside a bare SDL2 window as its peer (the floor), for both renderers: start to the
+// first shown frame and peak resident memory at it; the frames after the first of the game from
+// its start (boot, splash, title: the hand-over stall is its worst frame); the test scene of 351
+// items; a still screen (the test scene once its fade is over). Frame figures come from the
+// program's --frame-stats (update + draw + present, after the first frame, without vsync).
 //
-//   build/bench/app/app_process_bench [runs]
+//   build/bench/app/app_process_bench [--runs N] [--display :N]
+//
+// Without --display it starts a private Xvfb. Every run has a fresh profile of its own.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,14 +35,6 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::vector<std::string> game(std::vector<std::string> extra)
-{
-    std::vector<std::string> line{QM_APP_BINARY, "--assets", QM_SOURCE_DIR "/assets", "--resources",
-                                  QM_BUILD_DIR "/resources", "--data-dir", "/tmp/qm-bench-profile"};
-    line.insert(line.end(), extra.begin(), extra.end());
-    return line;
-}
-
 // Milliseconds from the fork to the frame the program reports as shown ("first-frame-ns N").
 double firstFrameMs(ProcessResult const& r)
 {
@@ -46,79 +47,132 @@ double firstFrameMs(ProcessResult const& r)
     return (shown - forked) / 1e6;
 }
 
-// The median the program prints with --frame-stats.
-double frameMedian(std::string const& out)
+// The figures of --frame-stats' "frame" line and its presented count.
+std::map<std::string, double> frameStats(std::string const& out)
 {
-    size_t const at = out.find("median ");
-    return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 7);
+    std::map<std::string, double> stats;
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex(R"(\nframe +p50 ([0-9.]+) ms, p95 ([0-9.]+) ms, p99 ([0-9.]+) ms, worst ([0-9.]+) ms)"))) {
+        stats["p50"] = std::stod(m[1]);
+        stats["p95"] = std::stod(m[2]);
+        stats["p99"] = std::stod(m[3]);
+        stats["worst"] = std::stod(m[4]);
+    }
+    if (std::regex_search(out, m, std::regex(R"(frames (\d+), presented (\d+))")))
+        stats["presented share"] = std::stod(m[2]) / std::max(1.0, std::stod(m[1]));
+    return stats;
 }
 
 struct Figure {
     std::string name;
-    std::vector<std::string> argv;
-    std::vector<double> first_ms, rss_mb, frame_ms;
+    std::vector<std::string> args;  // of the game; empty: the peer
+    bool peer = false;
+    std::vector<double> first_ms, rss_mb;
+    std::map<std::string, std::vector<double>> stats;
 };
 
 }
 
 int main(int argc, char** argv)
 {
-    int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    std::string error;
-    auto xvfb = qm::testing::XvfbServer::start(error);
-    if (!xvfb) {
-        std::fprintf(stderr, "app_process_bench: %s\n", error.c_str());
-        return 1;
+    int runs = 9;
+    std::string display;
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--display" && i + 1 < argc)
+            display = argv[++i];
+        else if (std::atoi(arg.c_str()) > 0)
+            runs = std::atoi(arg.c_str());
+        else {
+            std::fprintf(stderr, "usage: app_process_bench [--runs N] [--display :N]\n");
+            return 2;
+        }
     }
-    std::vector<std::string> const env{"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                       "SDL_RENDER_DRIVER"};
+    std::string error;
+    std::optional<qm::testing::XvfbServer> xvfb =
+        display.empty() ? qm::testing::XvfbServer::start(error) : std::nullopt;
+    if (display.empty()) {
+        if (!xvfb) {
+            std::fprintf(stderr, "app_process_bench: %s\n", error.c_str());
+            return 1;
+        }
+        display = xvfb->display();
+    }
+    std::vector<std::string> const env{"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
+    std::filesystem::path const profiles =
+        std::filesystem::temp_directory_path() / ("qm-process-bench-" + std::to_string(::getpid()));
+    int made = 0;
+    auto game = [&](std::vector<std::string> extra) {
+        std::filesystem::path const profile = profiles / std::to_string(made++);
+        std::vector<std::string> line{QM_APP_BINARY, "--assets", QM_SOURCE_DIR "/assets", "--resources",
+                                      QM_BUILD_DIR "/resources", "--data-dir", profile.string(),
+                                      "--settings", (profiles / "empty.conf").string()};
+        line.insert(line.end(), extra.begin(), extra.end());
+        return line;
+    };
+    std::filesystem::create_directories(profiles);
+    { std::FILE* f = std::fopen((profiles / "empty.conf").c_str(), "w"); if (f) std::fclose(f); }
 
     std::vector<Figure> figures;
     for (std::string renderer : {"gpu", "software"}) {
-        figures.push_back({"[" + renderer + "] peer: bare SDL2 window, one frame",
-                           renderer == "gpu" ? std::vector<std::string>{QM_BARE_WINDOW}
-                                             : std::vector<std::string>{QM_BARE_WINDOW, "software"}, {}, {}, {}});
-        figures.push_back({"[" + renderer + "] start to first frame",
-                           game({"--renderer", renderer, "--exit-after-first-frame"}), {}, {}, {}});
-        figures.push_back({"[" + renderer + "] test scene, 300 frames",
-                           game({"--renderer", renderer, "--scene", "layouts/test/showcase.scene", "--frames", "300"}),
-                           {}, {}, {}});
-        figures.push_back({"[" + renderer + "] busy scene, 300 frames",
-                           game({"--renderer", renderer, "--scene", "layouts/test/busy.scene", "--frames", "300",
-                                 "--frame-stats"}), {}, {}, {}});
+        std::string const tag = "[" + renderer + "] ";
+        figures.push_back({tag + "floor: bare SDL2 window, one frame", {renderer}, true, {}, {}, {}});
+        figures.push_back({tag + "start to first frame", {"--renderer", renderer, "--exit-after-first-frame"}});
+        figures.push_back({tag + "the game from start, 600 frames",
+                           {"--renderer", renderer, "--frames", "600", "--frame-stats"}});
+        figures.push_back({tag + "test scene of 351 items, 300 frames",
+                           {"--renderer", renderer, "--scene", "layouts/test/busy.scene", "--frames", "300", "--frame-stats"}});
+        figures.push_back({tag + "still screen, 300 frames",
+                           {"--renderer", renderer, "--scene", "layouts/test/showcase.scene", "--frames", "300", "--frame-stats"}});
     }
+    auto command = [&](Figure const& f) {
+        if (f.peer)
+            return f.args.front() == "gpu" ? std::vector<std::string>{QM_BARE_WINDOW}
+                                           : std::vector<std::string>{QM_BARE_WINDOW, "software"};
+        return game(f.args);
+    };
     // Once first, so that the file system and font caches are warm for every run.
     qm::testing::runProcess(game({"--exit-after-first-frame"}), env, std::chrono::seconds(30));
     for (int i = 0; i < runs; ++i) {
         for (Figure& f : figures) {
-            ProcessResult const r = qm::testing::runProcess(f.argv, env, std::chrono::seconds(120));
+            ProcessResult const r = qm::testing::runProcess(command(f), env, std::chrono::seconds(120));
             if (r.exit_status != 0) {
-                std::fprintf(stderr, "%s: exit %d signal %d\n%s", f.name.c_str(), r.exit_status, r.signal,
-                             r.err.c_str());
+                std::fprintf(stderr, "%s: exit %d signal %d\n%s", f.name.c_str(), r.exit_status, r.signal, r.err.c_str());
                 return 1;
             }
             if (double ms = firstFrameMs(r); ms >= 0)
                 f.first_ms.push_back(ms);
             f.rss_mb.push_back(r.peak_rss_kb / 1024.0);
-            if (double ms = frameMedian(r.out); ms >= 0)
-                f.frame_ms.push_back(ms);
+            for (auto const& [key, value] : frameStats(r.out))
+                f.stats[key].push_back(value);
         }
     }
-    std::printf("medians of %d runs under Xvfb %s\n", runs, xvfb->display().c_str());
-    for (size_t i = 0; i < figures.size(); ++i) {
-        Figure const& f = figures[i];
+    std::filesystem::remove_all(profiles);
+
+    std::printf("medians of %d rounds under Xvfb %s; frames: update + draw + present after the first, in ms\n", runs,
+                display.c_str());
+    Figure const* peer = nullptr;
+    for (Figure const& f : figures) {
+        if (f.peer)
+            peer = &f;
         std::printf("%-44s peak RSS %6.1f MB", f.name.c_str(), median(f.rss_mb));
-        if (!f.first_ms.empty())
+        if (!f.peer && peer)
+            std::printf(" (floor %+5.1f MB)", median(f.rss_mb) - median(peer->rss_mb));
+        if (!f.first_ms.empty()) {
             std::printf("   first frame %6.1f ms", median(f.first_ms));
-        if (!f.frame_ms.empty())
-            std::printf("   frame (update+draw+present) %6.2f ms", median(f.frame_ms));
-        std::printf("\n");
-        if (i % 4 == 1) {
-            Figure const& peer = figures[i - 1];
-            std::printf("%-44s first frame %.2f x, memory %+.1f MB against the bare window\n", "", 
-                        median(f.first_ms) / median(peer.first_ms), median(f.rss_mb) - median(peer.rss_mb));
+            if (!f.peer && peer)
+                std::printf(" (%.2f x the floor)", median(f.first_ms) / median(peer->first_ms));
         }
+        for (char const* key : {"p50", "p95", "p99", "worst"})
+            if (f.stats.count(key))
+                std::printf("   %s %.2f", key, median(f.stats.at(key)));
+        if (f.stats.count("presented share"))
+            std::printf("   presented %.0f%%", 100 * median(f.stats.at("presented share")));
+        std::printf("\n");
     }
-    std::printf("budget: first frame 150 ms against a bare window of about 120 ms (1.25 x)\n");
+    std::printf("goals: first frame 1.15 x (gpu) and 1.25 x (software) the floor, memory at it floor + 30 MB; "
+                "no frame after the first over 16.7 ms (p99); the test scene 8 ms both; a still screen 1 ms\n");
     return 0;
 }

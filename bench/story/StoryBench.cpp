@@ -6,109 +6,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/GameSession.h"
+#include "BenchGame.h"
 #include "core/GameController.h"
-#include "platform/base/Log.h"
-#include "platform/headless/Harness.h"
 #include "platform/novel/NovelPlayer.h"
 #include "platform/engine/ScrollView.h"
 #include "story/LogStory.h"
 #include "story/StoryLaunch.h"
 #include "story/TextStoryPage.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace qm {
 namespace {
 
-class Game {
-public:
+// The game on the main story's volume list.
+struct Game : bench::BenchGame {
     Game()
     {
-        log::setStderrEnabled(false);
-        std::filesystem::remove_all(folder_);
-        data_.ensure();
-        session_ = std::make_unique<GameSession>(data_, InstallSettings{});
-        session_->load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!(GameController::Instance && GameController::Instance->novelPlayer())
-            && std::chrono::steady_clock::now() < deadline)
-            frame();
-        frames(150);
-        tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
-        tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
-        frames(60);
         tapAndSettle("U1/Pages/Viewport/Content/Menu/GoMain");
         tapAndSettle("U2_1/Body/Info/GoVolumes");
     }
-    ~Game()
-    {
-        session_->close();
-        session_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-
     NovelPlayer& player() { return *GameController::Instance->novelPlayer(); }
-    bool active(std::string_view path) { return harness.isActive(path); }
-
-    void frame()
-    {
-        session_->everyFrame();
-        harness.step();
-    }
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            frame();
-    }
-    void tap(std::string const& path) { harness.tap(path); }
-    void tapAndSettle(std::string const& path)
-    {
-        tap(path);
-        frames(40);
-    }
-    // A press and release on `path`, then frames until `done`; returns the seconds spent in those
-    // frames and their count.
-    std::pair<double, int> timeUntil(std::string const& path, std::function<bool()> const& done)
-    {
-        using Clock = std::chrono::steady_clock;
-        auto const start = Clock::now();
-        harness.tap(path);
-        int count = 2;
-        while (!done() && count < 600) {
-            frame();
-            ++count;
-        }
-        return {std::chrono::duration<double>(Clock::now() - start).count(), count};
-    }
-    // The seconds of the one frame in which `happened` turns true, after a tap on `path`.
-    double frameWhere(std::string const& path, std::function<bool()> const& happened)
-    {
-        using Clock = std::chrono::steady_clock;
-        harness.tap(path);
-        for (int i = 0; i < 600; ++i) {
-            auto const start = Clock::now();
-            frame();
-            double const took = std::chrono::duration<double>(Clock::now() - start).count();
-            if (happened())
-                return took;
-        }
-        return 0;
-    }
-
-    Harness harness{{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr, {}}};
-
-private:
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("story-bench-" + std::to_string(::getpid()));
-    DataFolder data_{folder_};
-    std::unique_ptr<GameSession> session_;
 };
 
 void BM_TapReadToFirstDrawnLine(benchmark::State& state)
