@@ -380,5 +380,63 @@ TEST_F(SideStoryTest, OwnedStoriesAreReadInTheNovelPlayerWithTheAutosaveQuestion
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+
+TEST_F(SideStoryTest, ThePurchaseNoticeReadsTheStoryBoughtOrLeadsToTheRoomForTheItemOfASet)
+{
+    constexpr char const* kDone = "PopUpLayer/U5_3_PopUpBuy";
+    auto const part = [&](char const* path) { return std::string(kDone) + path; };
+    // A story alone: no way to the room; the notice reads it.
+    std::string const alone = "kashi_sub_004";  // 150 points
+    openKashi();
+    harness.drag("U3_2/Body/List", {0, 400}, 3);
+    seconds(1);
+    setBalance(150);
+    tapAndSettle(story(alone) + "/Mi/Buy");
+    harness.tap("PopUpLayer/U3_PopUpBuyTan/Bg/Ok");
+    frame();
+    ASSERT_TRUE(shown(kDone));
+    EXPECT_EQ(harness.labelText(part("/Bg/Title")), "購入しました！");
+    EXPECT_TRUE(shown(part("/Bg/NonSet")));
+    EXPECT_FALSE(shown(part("/Bg/Set")));
+    seconds(0.6);  // the loading flash over it, its fade-in
+    readFrom(part("/Bg/Story"));
+    EXPECT_EQ(player().label(), alone);
+    EXPECT_FALSE(harness.engine().find(kDone));
+    leaveStory();
+
+    // A set: the way to the room is named after the kind of its item and leads to the room's
+    // choice of character.
+    struct Case {
+        char const* id;
+        int tab;
+        int price;
+        char const* way;
+    };
+    for (Case const& c : {Case{"kashi_sub_003", 1, 320, "着替えをする"}, Case{"kashi_sub_007", 2, 350, "模様替えをする"}}) {
+        SCOPED_TRACE(c.id);
+        openTab(c.tab);
+        ASSERT_TRUE(shown(story(c.id) + "/Mi/Set"));
+        setBalance(c.price);
+        tapAndSettle(story(c.id) + "/Mi/Set");
+        harness.tap("PopUpLayer/U4_3_PopUpItem/Bg/Buy");
+        seconds(0.6);
+        ASSERT_TRUE(shown(kDone));
+        EXPECT_FALSE(shown("PopUpLayer/U4_3_PopUpBuy")) << "the shop's own notice is not shown as well";
+        EXPECT_TRUE(shown(part("/Bg/Set")));
+        EXPECT_FALSE(shown(part("/Bg/NonSet")));
+        EXPECT_EQ(harness.labelText(part("/Bg/Set/Room/Text")), c.way);
+        harness.tap(part("/Bg/Set/Room"));
+        seconds(1);
+        EXPECT_EQ(game().getNowSceneID(), S::U5_1);
+        EXPECT_TRUE(shown("U5_1"));
+        EXPECT_FALSE(shown("U3_2"));
+        EXPECT_FALSE(harness.engine().find(kDone));
+        harness.key(Key::Escape);
+        seconds(0.8);
+        openKashi();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }
 }
