@@ -164,19 +164,38 @@ struct CharacterInfo {
     std::string_view name_jp;
     std::string_view upper_key;  // forms string ids of the content asset
     int pair;
+    std::string_view item_list;  // the content list of its items
 };
 
 // Index = character id - 1.
 inline constexpr std::array<CharacterInfo, 8> CHARACTERS{{
-    {"yuzuki", "白峰 柚月", "YUZUKI", 1},
-    {"hazuki", "朝霧 葉月", "HAZUKI", 1},
-    {"tokiwa", "常盤 宗一郎", "TOKIWA", 2},
-    {"kuzuha", "葛葉 直人", "KUZUHA", 2},
-    {"raizo", "鳴海 雷蔵", "RAIZO", 3},
-    {"mutsuki", "桐生 睦月", "MUTSUKI", 3},
-    {"oswin", "早瀬 オズウィン", "OSWIN", 4},
-    {"kyoma", "氷室 京真", "KYOMA", 4},
+    {"yuzuki", "白峰 柚月", "YUZUKI", 1, "ItemYuzuki"},
+    {"hazuki", "朝霧 葉月", "HAZUKI", 1, "ItemHazuki"},
+    {"tokiwa", "常盤 宗一郎", "TOKIWA", 2, "ItemTokiwa"},
+    {"kuzuha", "葛葉 直人", "KUZUHA", 2, "ItemKuzuha"},
+    {"raizo", "鳴海 雷蔵", "RAIZO", 3, "ItemRaizo"},
+    {"mutsuki", "桐生 睦月", "MUTSUKI", 3, "ItemMutsuki"},
+    {"oswin", "早瀬 オズウィン", "OSWIN", 4, "ItemOswin"},
+    {"kyoma", "氷室 京真", "KYOMA", 4, "ItemKyoma"},
 }};
+
+// The content list of the items of character `chara`; empty for an id outside 1..8.
+constexpr std::string_view characterItemList(int chara)
+{
+    return chara >= 1 && chara <= CHARA_CNT ? CHARACTERS[static_cast<size_t>(chara - 1)].item_list : std::string_view();
+}
+
+// The content list of the items of a room kind, shared by every character; empty for another kind.
+constexpr std::string_view roomItemList(int kind)
+{
+    switch (kind) {
+    case SHOP_KBN_KABEGAMI: return "ItemKabegami";
+    case SHOP_KBN_INTERIOR: return "ItemInterior";
+    case SHOP_KBN_PET: return "ItemPet";
+    case SHOP_KBN_FRIEND: return "ItemFriend";
+    default: return {};
+    }
+}
 
 struct PairInfo {
     std::string_view main_word;

@@ -36,30 +36,9 @@ const StrItem* storyRow(const Str& str, int pair, int type, int volume)
     return nullptr;
 }
 
-const StrList* characterList(const Str& str, int character)
-{
-    std::array<const StrList*, Const::CHARA_CNT> const lists{&str.ItemYuzuki, &str.ItemHazuki, &str.ItemTokiwa,
-        &str.ItemKuzuha, &str.ItemRaizo, &str.ItemMutsuki, &str.ItemOswin, &str.ItemKyoma};
-    if (character < 1 || character > Const::CHARA_CNT)
-        return nullptr;
-    return lists[static_cast<size_t>(character - 1)];
-}
+const StrList* characterList(const Str& str, int character) { return str.list(Const::characterItemList(character)); }
 
-const StrList* sharedList(const Str& str, int kind)
-{
-    switch (kind) {
-    case Const::SHOP_KBN_KABEGAMI:
-        return &str.ItemKabegami;
-    case Const::SHOP_KBN_INTERIOR:
-        return &str.ItemInterior;
-    case Const::SHOP_KBN_PET:
-        return &str.ItemPet;
-    case Const::SHOP_KBN_FRIEND:
-        return &str.ItemFriend;
-    default:
-        return nullptr;
-    }
-}
+const StrList* sharedList(const Str& str, int kind) { return str.list(Const::roomItemList(kind)); }
 
 template <typename Match>
 const StrItem* findOfKind(const StrList* list, int kind, Match&& match)

@@ -22,9 +22,6 @@ int charaOfKey(std::string_view key)
     return 0;
 }
 
-constexpr std::array<std::string_view, Const::CHARA_CNT> chara_lists{
-    "ItemYuzuki", "ItemHazuki", "ItemTokiwa", "ItemKuzuha", "ItemRaizo", "ItemMutsuki", "ItemOswin", "ItemKyoma"};
-
 }
 
 std::optional<SetItemPlace> getSetItemPlace(std::string_view name)
@@ -35,17 +32,17 @@ std::optional<SetItemPlace> getSetItemPlace(std::string_view name)
     std::string_view const first = parts[0];
     std::optional<std::string_view> const second = parts.size() > 1 ? std::optional(parts[1]) : std::nullopt;
     if (int const chara = charaOfKey(first))
-        return SetItemPlace{chara_lists[static_cast<size_t>(chara - 1)], "Novel/Item/" + std::string(first) + "/Shop/", chara};
+        return SetItemPlace{Const::characterItemList(chara), "Novel/Item/" + std::string(first) + "/Shop/", chara};
     if (first == "r" || first == "bg")
-        return SetItemPlace{"ItemKabegami", "Novel/Item/bg/", -1};
+        return SetItemPlace{Const::roomItemList(Const::SHOP_KBN_KABEGAMI), "Novel/Item/bg/", -1};
     if (!second)
         return std::nullopt;
     if (*second == "pets")
-        return SetItemPlace{"ItemPet", "Novel/Item/item/pet/Shop/", -1};
+        return SetItemPlace{Const::roomItemList(Const::SHOP_KBN_PET), "Novel/Item/item/pet/Shop/", -1};
     if (*second == "cake")
-        return SetItemPlace{"ItemInterior", "Novel/Item/item/interior/Shop/", -1};
+        return SetItemPlace{Const::roomItemList(Const::SHOP_KBN_INTERIOR), "Novel/Item/item/interior/Shop/", -1};
     if (first == "sub")
-        return SetItemPlace{"ItemFriend", "Novel/Item/friends/Shop/", -1};
+        return SetItemPlace{Const::roomItemList(Const::SHOP_KBN_FRIEND), "Novel/Item/friends/Shop/", -1};
     return std::nullopt;
 }
 

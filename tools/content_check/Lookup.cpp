@@ -10,23 +10,9 @@
 
 namespace qm::content_check {
 
-std::string_view characterList(int chara)
-{
-    static constexpr std::array<std::string_view, 8> lists = {
-        "ItemYuzuki", "ItemHazuki", "ItemTokiwa", "ItemKuzuha", "ItemRaizo", "ItemMutsuki", "ItemOswin", "ItemKyoma"};
-    return chara >= 1 && chara <= 8 ? lists[static_cast<size_t>(chara - 1)] : std::string_view();
-}
+std::string_view characterList(int chara) { return Const::characterItemList(chara); }
 
-std::string_view roomList(int kind)
-{
-    switch (kind) {
-    case Const::SHOP_KBN_KABEGAMI: return "ItemKabegami";
-    case Const::SHOP_KBN_INTERIOR: return "ItemInterior";
-    case Const::SHOP_KBN_PET: return "ItemPet";
-    case Const::SHOP_KBN_FRIEND: return "ItemFriend";
-    default: return {};
-    }
-}
+std::string_view roomList(int kind) { return Const::roomItemList(kind); }
 
 std::string withoutPng(std::string_view name)
 {

@@ -1,5 +1,6 @@
 #include "Tables.h"
 
+#include "content/Str.h"
 #include "platform/base/Csv.h"
 
 namespace qm::content_check {
@@ -31,11 +32,7 @@ List const& Context::list(std::string_view name) const
 
 std::vector<std::string_view> const& listNames()
 {
-    static std::vector<std::string_view> const names = {
-        "UI", "U0", "U1", "U2", "U3", "U4", "U5", "U7", "Chara", "Story", "Sub",
-        "SubKashi", "SubTosyo", "SubKami", "SubShitate", "StoryId",
-        "ItemYuzuki", "ItemHazuki", "ItemKuzuha", "ItemTokiwa", "ItemMutsuki", "ItemRaizo", "ItemKyoma", "ItemOswin",
-        "ItemKabegami", "ItemPet", "ItemFriend", "ItemInterior"};
+    static std::vector<std::string_view> const names(Str::listNames().begin(), Str::listNames().end());
     return names;
 }
 
