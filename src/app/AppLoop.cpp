@@ -191,6 +191,12 @@ std::optional<std::string> AppLoop::flick(FlickDirection direction)
     return std::nullopt;
 }
 
+std::optional<std::string> AppLoop::send(InputEvent const& event)
+{
+    events_.push_back(event);
+    return runFrames(1);
+}
+
 std::optional<std::string> AppLoop::screenshot(std::string const& file)
 {
     if (frames_ == 0)

@@ -50,6 +50,7 @@ public:
     std::optional<std::string> flick(FlickDirection direction) override;
     std::optional<std::string> screenshot(std::string const& file) override;
     std::optional<std::string> dump(std::string const& file) override;
+    std::optional<std::string> send(InputEvent const& event) override;
 
 private:
     std::variant<Vec2, std::string> tapPosition(std::string const& path);

@@ -53,6 +53,13 @@ std::optional<std::string> HarnessHost::flick(FlickDirection direction)
     return std::nullopt;
 }
 
+std::optional<std::string> HarnessHost::send(InputEvent const& event)
+{
+    harness_.send(event);
+    step();
+    return std::nullopt;
+}
+
 std::optional<std::string> HarnessHost::screenshot(std::string const& file)
 {
     return writeScreenshot(harness_.engine().captureScreen(), file);

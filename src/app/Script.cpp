@@ -1,6 +1,10 @@
 #include "app/Script.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace qm {
 
@@ -23,6 +27,126 @@ std::string_view firstWord(std::string_view s, std::string_view& rest)
     size_t const next = rest.find_first_not_of(" \t");
     rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next);
     return word;
+}
+
+// The words of `s`, split at blanks.
+std::vector<std::string_view> words(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    while (!s.empty()) {
+        std::string_view rest;
+        std::string_view const word = firstWord(s, rest);
+        if (!word.empty())
+            out.push_back(word);
+        s = rest;
+    }
+    return out;
+}
+
+std::optional<float> number(std::string_view word)
+{
+    float value = 0;
+    auto const [end, code] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (code != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string lowered(std::string_view word)
+{
+    std::string out(word);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// "pointer down|move|up|cancel X Y [ID]"
+std::optional<ScriptStep> parsePointer(std::string_view rest, std::string& error)
+{
+    constexpr char const* kUsage = "pointer needs down, move, up or cancel, then X Y in canvas units and an optional finger id";
+    std::vector<std::string_view> const parts = words(rest);
+    if (parts.size() < 3 || parts.size() > 4) {
+        error = kUsage;
+        return std::nullopt;
+    }
+    PointerEvent event;
+    if (parts[0] == "down")
+        event.kind = PointerEvent::Kind::Down;
+    else if (parts[0] == "move")
+        event.kind = PointerEvent::Kind::Move;
+    else if (parts[0] == "up")
+        event.kind = PointerEvent::Kind::Up;
+    else if (parts[0] == "cancel")
+        event.kind = PointerEvent::Kind::Cancel;
+    else {
+        error = kUsage;
+        return std::nullopt;
+    }
+    auto const x = number(parts[1]);
+    auto const y = number(parts[2]);
+    if (!x || !y) {
+        error = "pointer needs X Y in canvas units, not \"" + std::string(parts[1]) + " " + std::string(parts[2]) + "\"";
+        return std::nullopt;
+    }
+    event.position = {*x, *y};
+    if (parts.size() == 4) {
+        int64_t id = 0;
+        auto const [end, code] = std::from_chars(parts[3].data(), parts[3].data() + parts[3].size(), id);
+        if (code != std::errc{} || end != parts[3].data() + parts[3].size() || id < 0) {
+            error = "pointer needs a finger id from 0, not \"" + std::string(parts[3]) + "\"";
+            return std::nullopt;
+        }
+        event.pointer_id = id;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Input;
+    step.input = event;
+    return step;
+}
+
+// "key NAME": the keys a player has on a desktop or a phone; the phone's back key is Escape.
+std::optional<ScriptStep> parseKey(std::string_view word, std::string& error)
+{
+    struct Name {
+        std::string_view name;
+        Key key;
+    };
+    static constexpr std::array kNames{Name{"escape", Key::Escape}, Name{"back", Key::Escape},
+        Name{"return", Key::Enter}, Name{"enter", Key::Enter}, Name{"space", Key::Space},
+        Name{"backspace", Key::Backspace}, Name{"left", Key::Left}, Name{"right", Key::Right}, Name{"up", Key::Up},
+        Name{"down", Key::Down}};
+    std::string const name = lowered(word);
+    for (Name const& known : kNames) {
+        if (known.name == name) {
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::Input;
+            step.input = KeyEvent{known.key};
+            return step;
+        }
+    }
+    error = "key needs Escape, Back, Return, Space, Backspace, Left, Right, Up or Down, not \"" + std::string(word) + "\"";
+    return std::nullopt;
+}
+
+// "wheel DY [X Y]": notches away from the player (scrolling up), over the canvas's middle unless
+// a position is given.
+std::optional<ScriptStep> parseWheel(std::string_view rest, std::string& error)
+{
+    std::vector<std::string_view> const parts = words(rest);
+    std::optional<float> const dy = parts.empty() ? std::nullopt : number(parts[0]);
+    std::optional<float> x = kCanvasWidth / 2;
+    std::optional<float> y = kCanvasHeight / 2;
+    if (parts.size() == 3) {
+        x = number(parts[1]);
+        y = number(parts[2]);
+    }
+    if (!dy || !x || !y || (parts.size() != 1 && parts.size() != 3)) {
+        error = "wheel needs the notches turned (away from the player above 0), then an optional X Y";
+        return std::nullopt;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Input;
+    step.input = WheelEvent{{*x, *y}, {0, *dy}};
+    return step;
 }
 
 std::optional<ScriptStep> parseLine(std::string_view line, std::string& error)
@@ -86,6 +210,15 @@ std::optional<ScriptStep> parseLine(std::string_view line, std::string& error)
             error = "flick needs left, right, up or down, not \"" + std::string(*word) + "\"";
             return std::nullopt;
         }
+    } else if (command == "pointer") {
+        return parsePointer(rest, error);
+    } else if (command == "key") {
+        auto const word = needsOneWord("a key name");
+        if (!word)
+            return std::nullopt;
+        return parseKey(*word, error);
+    } else if (command == "wheel") {
+        return parseWheel(rest, error);
     } else {
         error = "unknown step \"" + std::string(command) + "\"";
         return std::nullopt;
@@ -127,6 +260,7 @@ std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, Scrip
         case ScriptStep::Kind::Flick: failure = host.flick(step.direction); break;
         case ScriptStep::Kind::Screenshot: failure = host.screenshot(step.target); break;
         case ScriptStep::Kind::Dump: failure = host.dump(step.target); break;
+        case ScriptStep::Kind::Input: failure = host.send(step.input); break;
         }
         if (failure)
             return ScriptError{step.line, *failure};

@@ -6,19 +6,22 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Input.h"
+
 namespace qm {
 
 enum class FlickDirection { Left, Right, Up, Down };
 
 // One line of a play script.
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Type, Flick, Screenshot, Dump };
+    enum class Kind { Wait, Tap, Type, Flick, Screenshot, Dump, Input };
     Kind kind = Kind::Wait;
     int line = 0;
     long frames = 0;               // Wait
     std::string target;            // Tap, Type: object path; Screenshot, Dump: file
     std::string text;              // Type
     FlickDirection direction = FlickDirection::Left;
+    InputEvent input;              // Input: what a hand or a key does, as the backend delivers it
 };
 
 struct ScriptError {
@@ -40,6 +43,8 @@ public:
     virtual std::optional<std::string> flick(FlickDirection direction) = 0;
     virtual std::optional<std::string> screenshot(std::string const& file) = 0;
     virtual std::optional<std::string> dump(std::string const& file) = 0;
+    // One raw input event delivered with one frame of its own.
+    virtual std::optional<std::string> send(InputEvent const& event) = 0;
 };
 
 // Runs the steps in order and stops at the first that fails.

@@ -36,6 +36,49 @@ TEST(Script, ParsesEveryStep)
     EXPECT_EQ(steps[6].line, 9);
 }
 
+// Raw input: what a hand or a key does, one event a frame.
+TEST(Script, RawInputStepsGiveTheEventsAsTheBackendWould)
+{
+    auto result = parseScript("pointer down 100 200\n"
+                              "pointer move 120.5 180 1\n"
+                              "pointer up 120.5 180 1\n"
+                              "pointer cancel 0 1334 7\n"
+                              "key Escape\n"
+                              "key back\n"
+                              "key Return\n"
+                              "wheel -2\n"
+                              "wheel 0.5 10 20\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptStep>>(result))
+        << std::get<ScriptError>(result).message;
+    auto const& steps = std::get<std::vector<ScriptStep>>(result);
+    ASSERT_EQ(steps.size(), 9u);
+    for (ScriptStep const& step : steps)
+        EXPECT_EQ(step.kind, ScriptStep::Kind::Input) << step.line;
+    struct Pointer {
+        PointerEvent::Kind kind;
+        Vec2 at;
+        int64_t id;
+    };
+    Pointer const pointers[] = {{PointerEvent::Kind::Down, {100, 200}, 0}, {PointerEvent::Kind::Move, {120.5f, 180}, 1},
+        {PointerEvent::Kind::Up, {120.5f, 180}, 1}, {PointerEvent::Kind::Cancel, {0, 1334}, 7}};
+    for (size_t i = 0; i < std::size(pointers); ++i) {
+        auto const& event = std::get<PointerEvent>(steps[i].input);
+        EXPECT_EQ(event.kind, pointers[i].kind) << i;
+        EXPECT_EQ(event.position.x, pointers[i].at.x) << i;
+        EXPECT_EQ(event.position.y, pointers[i].at.y) << i;
+        EXPECT_EQ(event.pointer_id, pointers[i].id) << i;
+    }
+    EXPECT_EQ(std::get<KeyEvent>(steps[4].input).key, Key::Escape);
+    EXPECT_EQ(std::get<KeyEvent>(steps[5].input).key, Key::Escape) << "the phone's back key is Escape";
+    EXPECT_EQ(std::get<KeyEvent>(steps[6].input).key, Key::Enter);
+    auto const& wheel = std::get<WheelEvent>(steps[7].input);
+    EXPECT_EQ(wheel.notches.y, -2);
+    EXPECT_EQ(wheel.position.x, kCanvasWidth / 2);
+    auto const& placed = std::get<WheelEvent>(steps[8].input);
+    EXPECT_EQ(placed.notches.y, 0.5f);
+    EXPECT_EQ(placed.position.y, 20);
+}
+
 TEST(Script, BadLinesGiveTheirNumber)
 {
     struct Case {
@@ -53,6 +96,14 @@ TEST(Script, BadLinesGiveTheirNumber)
         {"# c\nflick sideways\n", 2, "flick needs left, right, up or down, not \"sideways\""},
         {"type\n", 1, "type needs an object path and the text"},
         {"screenshot\n", 1, "screenshot needs a file name"},
+        {"pointer press 1 2\n", 1, "pointer needs down, move, up or cancel, then X Y in canvas units and an optional finger id"},
+        {"pointer down 1\n", 1, "pointer needs down, move, up or cancel, then X Y in canvas units and an optional finger id"},
+        {"pointer down x 2\n", 1, "pointer needs X Y in canvas units, not \"x 2\""},
+        {"pointer up 1 2 -3\n", 1, "pointer needs a finger id from 0, not \"-3\""},
+        {"key\n", 1, "key needs a key name"},
+        {"key Home\n", 1, "key needs Escape, Back, Return, Space, Backspace, Left, Right, Up or Down, not \"Home\""},
+        {"wheel\n", 1, "wheel needs the notches turned (away from the player above 0), then an optional X Y"},
+        {"wheel 1 2\n", 1, "wheel needs the notches turned (away from the player above 0), then an optional X Y"},
     };
     for (Case const& c : cases) {
         auto result = parseScript(c.text);
@@ -84,6 +135,11 @@ public:
     std::optional<std::string> flick(FlickDirection) override { return std::nullopt; }
     std::optional<std::string> screenshot(std::string const&) override { return std::nullopt; }
     std::optional<std::string> dump(std::string const&) override { return std::nullopt; }
+    std::optional<std::string> send(InputEvent const& event) override
+    {
+        log.push_back(std::holds_alternative<KeyEvent>(event) ? "key" : "input");
+        return std::nullopt;
+    }
 
     std::vector<std::string> log;
 };

@@ -405,6 +405,56 @@ TEST_F(SmokeTest, ScriptTapsTypesAndStopsAtTheFirstStepThatCannotBeDone)
     }
 }
 
+// Raw input steps reach the real game as a hand or a key would: fingers by canvas position, the
+// back key, the wheel.
+TEST_F(SmokeTest, ScriptFingersTheBackKeyAndTheWheelReachTheGame)
+{
+    std::string error;
+    auto xvfb = testing::XvfbServer::start(error);
+    ASSERT_TRUE(xvfb) << error;
+    scene.clear();
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::string const mode = headless ? "headless" : "window";
+        fs::path const script = dir / (mode + "-raw.txt");
+        fs::path const turned = dir / (mode + "-turned.txt");
+        fs::path const left = dir / (mode + "-left.txt");
+        fs::remove_all(dir / "profile");
+        // The terms' "I agree" lies at 155..595 x 452..532: pressed there by one finger while a
+        // second one comes and goes without a tap; the wheel over the home screen's pages turns
+        // them; the shop is left by the back key.
+        std::ofstream(script) << "wait 300\n"
+                                 "pointer down 375 492\n"
+                                 "pointer down 700 1300 1\n"
+                                 "pointer cancel 700 1300 1\n"
+                                 "pointer up 375 492\n"
+                                 "tap PopUpLayer/KiyakuPopUp/Bg/StartGame\n"
+                                 "wait 60\n"
+                                 "wheel -1 375 200\n"
+                                 "wait 60\n"
+                                 "dump " << turned.string() << "\n"
+                                 "wheel 1 375 200\n"
+                                 "wait 60\n"
+                                 "tap U1/Pages/Viewport/Content/Menu/GoShop\n"
+                                 "wait 60\n"
+                                 "key Back\n"
+                                 "wait 60\n"
+                                 "dump " << left.string() << "\n";
+        std::vector<std::string> args{"--database-file", (dir / "online.db").string(), "--script", script.string()};
+        if (headless)
+            args.push_back("--headless");
+        ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        auto const pages = readDump(turned);
+        ASSERT_TRUE(pages.count("U1/Pages/Viewport/Content"));
+        EXPECT_LT(pages.at("U1/Pages/Viewport/Content").rect.x, -300) << "the wheel did not turn to the second page";
+        auto const after = readDump(left);
+        ASSERT_TRUE(after.count("U4_1") && after.count("U1"));
+        EXPECT_FALSE(after.at("U4_1").active) << "the back key did not leave the shop";
+        EXPECT_TRUE(after.at("U1").active);
+    }
+}
+
 TEST_F(SmokeTest, BadCommandLinesAndScriptsExitWithStatusTwo)
 {
     fs::path const script = dir / "bad.txt";
