@@ -14,7 +14,7 @@ packages=(
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool imagemagick
   dbus-daemon gnome-keyring
   ccache
 )

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "platform/headless/Harness.h"
+
+namespace qm::testing {
+
+// The game as the program starts it (the boot view, the splash, the title, the terms of a first
+// start), headless, with a fresh player profile and its own embedded online database, played by
+// taps, keys and flicks through the harness. Error lines of the log are kept.
+class PlayedGame {
+public:
+    explicit PlayedGame(std::string const& name);
+    ~PlayedGame();
+    PlayedGame(PlayedGame const&) = delete;
+    PlayedGame& operator=(PlayedGame const&) = delete;
+
+    Harness& harness() { return harness_; }
+    Engine& engine() { return harness_.engine(); }
+    // One frame as the program's loop runs it.
+    void frame(int count = 1);
+    // Frames until `path` takes a tap, bounded by real time (the boot loader is a thread);
+    // empty when it does, else why not.
+    std::string untilTappable(std::string const& path);
+
+    // What the player is looking at: the current screen, the pop-ups shown over it (top-most
+    // last) and the story being read. "U20+KiyakuPopUp", "U4_3+U4_3_PopUpItem", "U2_3+reading".
+    std::string screen();
+    // Error lines logged since the last call.
+    std::vector<std::string> takeErrors();
+
+private:
+    std::filesystem::path folder_;
+    std::vector<std::string> errors_;
+    int sink_ = 0;
+    Harness harness_;
+    std::optional<GameSession> game_;
+};
+
+// Why a finger cannot tap the object now (covered, inactive, off the screen...); empty when it can.
+std::string whyNotTappable(Engine& engine, Object& object);
+
+// Every button, toggle and field a tap would reach now, by path.
+std::vector<std::string> tappables(Engine& engine);
+
+// What is wrong with what the screen shows now, one line each: a text key or an unfilled
+// pattern shown instead of its text, a picture that names a file that is not there.
+std::vector<std::string> visibleFaults(Engine& engine);
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+#include "PlayedGame.h"
+
+namespace qm::testing {
+
+// Plays tour scripts on a PlayedGame and watches the player's way through it:
+// - a tap waits (in frames, bounded by real time) for its target to take taps, as a player does;
+// - a `screenshot` names the screen being looked at: what it shows is checked (visibleFaults), and
+//   the picture goes into the folder under the round's prefix ("ja-home.png");
+// - the back key, and a tap on a button named Back or Close, must leave the screen it was
+//   pressed on within a second and a half; the screen left is noted as left by its way back.
+class TourHost final : public ScriptHost {
+public:
+    TourHost(PlayedGame& game, std::filesystem::path shots) : game_(game), shots_(std::move(shots)) {}
+
+    void setPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+    // Off: screenshot steps check what the screen shows but write no picture.
+    void keepPictures(bool keep) { keep_pictures_ = keep; }
+    // Runs the script; its first failing step as "file:line: message", empty when all went.
+    std::string play(std::filesystem::path const& script);
+
+    // Every screen pictured ("ja U4_3+U4_3_PopUpItem"), and whether it was left by its way back.
+    std::map<std::string, bool> const& screens() const { return screens_; }
+    // What the pictured screens showed wrong, and screens not left by their way back.
+    std::vector<std::string> const& problems() const { return problems_; }
+
+    std::optional<std::string> runFrames(long frames) override;
+    std::optional<std::string> tap(std::string const& path) override;
+    std::optional<std::string> type(std::string const& path, std::string const& text) override;
+    std::optional<std::string> flick(FlickDirection direction) override;
+    std::optional<std::string> screenshot(std::string const& file) override;
+    std::optional<std::string> dump(std::string const& file) override;
+    std::optional<std::string> send(InputEvent const& event) override;
+
+private:
+    std::optional<std::string> mustLeave(std::string const& before, std::string const& how);
+
+    PlayedGame& game_;
+    std::filesystem::path shots_;
+    std::string prefix_;
+    bool keep_pictures_ = true;
+    std::map<std::string, bool> screens_;
+    std::vector<std::string> problems_;
+};
+
+}
