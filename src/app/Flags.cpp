@@ -100,6 +100,8 @@ std::vector<Flag> const& flags()
             t.push_back({field.flag, field.web_address            ? "URL"
                                      : field.key == "renderer"      ? "gpu|software"
                                      : field.key == "database_file" ? "FILE"
+                                     : field.key == "gallery_dir"   ? "DIR"
+                                     : field.key == "opener"        ? "PROGRAM"
                                                                     : "VALUE",
                          field.key == "data_dir"   ? "player data folder (a separate profile)"
                          : field.key == "font"     ? "font family or font file"
@@ -107,6 +109,9 @@ std::vector<Flag> const& flags()
                              ? "the embedded online database (default: online.db in the user's data folder, shared by every profile)"
                          : field.key == "database_url" ? "the hosted online database (https); without it the embedded one is used"
                          : field.key == "renderer" ? "drawing in the window (default gpu)"
+                         : field.key == "gallery_dir"
+                             ? "the album photos are copied into (default: Quillmere in the desktop's pictures folder)"
+                         : field.key == "opener" ? "the program sharing a photo opens its folder with (default xdg-open)"
                          : field.key == "clock_host"
                              ? "the game's web server, asked for the time at start-up; without it the clock is not read"
                          : field.key == "site_root"

@@ -86,6 +86,13 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
     environment_.clock_host = settings.clock_host;
     environment_.system = system;
     environment_.site_root = settings.site_root;
+    environment_.data = &data_;
+    gallery_.emplace(
+        [given = settings.gallery_dir] {
+            return DesktopGallery::locateAlbum(given, processEnvironment(), DesktopGallery::askXdgPictures);
+        },
+        settings.opener);
+    environment_.gallery = &*gallery_;
     if (auto file = data.file("analytics.jsonl"))
         environment_.analytics.file = *file;
     MeasurementSettings& measurement = environment_.analytics.measurement;

@@ -9,6 +9,7 @@
 
 #include "app/InstallSettings.h"
 #include "core/GameController.h"
+#include "platform/media/PhotoGallery.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/PreferenceStore.h"
@@ -67,6 +68,7 @@ private:
     GameEnvironment environment_;
     DataFolder data_;
     InstallSettings settings_;
+    std::optional<DesktopGallery> gallery_;
     std::unique_ptr<Database> database_;
     std::optional<std::filesystem::path> novel_saves_;
     Engine* engine_ = nullptr;

@@ -33,6 +33,8 @@ constexpr std::array kFields{
                  &L::analytics_measurement_id, &S::analytics_measurement_id, false},
     SettingField{"analytics_secret", "QM_ANALYTICS_SECRET", "", &L::analytics_secret, &S::analytics_secret, false},
     SettingField{"renderer", "QM_RENDERER", "--renderer", &L::renderer, &S::renderer, false},
+    SettingField{"gallery_dir", "QM_GALLERY_DIR", "--gallery-dir", &L::gallery_dir, &S::gallery_dir, false},
+    SettingField{"opener", "QM_OPENER", "--opener", &L::opener, &S::opener, false},
 };
 
 bool hasControlCharacter(std::string_view s)
@@ -152,6 +154,8 @@ std::optional<SettingsError> validate(InstallSettings const& settings)
         return SettingsError{"Setting renderer must be gpu or software"};
     if (settings.font.empty())
         return SettingsError{"Setting font is empty"};
+    if (!settings.gallery_dir.empty() && !std::filesystem::path(settings.gallery_dir).is_absolute())
+        return SettingsError{"Setting gallery_dir must be an absolute path"};
     return std::nullopt;
 }
 

@@ -24,6 +24,8 @@ struct SettingsLayer {
     std::optional<std::string> analytics_measurement_id;
     std::optional<std::string> analytics_secret;
     std::optional<std::string> renderer;
+    std::optional<std::string> gallery_dir;
+    std::optional<std::string> opener;
 };
 
 // The settings of this installation. An empty address means the service is not used: with
@@ -46,6 +48,12 @@ struct InstallSettings {
     // "gpu": SDL's accelerated renderer; "software": SDL's own, for machines without a GPU
     // (remote displays, Xvfb), where it starts faster and needs far less memory.
     std::string renderer = "gpu";
+    // The album the camera's photos are copied into (an absolute path); empty: "Quillmere" in
+    // the desktop's pictures folder.
+    std::string gallery_dir;
+    // The program that shows a folder (run without a shell, given the folder); sharing a photo
+    // opens the album with it.
+    std::string opener = "xdg-open";
 
     void apply(SettingsLayer const& layer);
     bool online() const { return !database_url.empty(); }
@@ -76,7 +84,8 @@ std::optional<SettingsLayer> parseSettingsFile(std::string_view text, std::strin
 std::optional<SettingsLayer> readSettingsFile(std::filesystem::path const& file, SettingsError& error);
 
 // QM_DATA_DIR, QM_FONT, QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_DATABASE_FILE, QM_CLOCK_HOST, QM_SITE_ROOT,
-// QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER.
+// QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER,
+// QM_GALLERY_DIR, QM_OPENER.
 using Environment = std::function<std::optional<std::string>(char const* name)>;
 SettingsLayer settingsFromEnvironment(Environment const& env);
 Environment processEnvironment();

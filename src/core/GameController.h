@@ -32,8 +32,10 @@
 namespace qm {
 
 class Clock;
+class DataFolder;
 class NewsInbox;
 class NovelPlayer;
+class PhotoGallery;
 class PreferenceStore;
 class ProtectedStore;
 class SystemServices;
@@ -70,6 +72,11 @@ struct GameEnvironment {
     SystemServices* system = nullptr;
     // The game's web site, whose pages the settings open; empty: the site is not shown.
     std::string site_root;
+
+    // The room's photos: the data folder that keeps them and the device's gallery. Null in a run
+    // without them, where the camera keeps no photo.
+    DataFolder const* data = nullptr;
+    PhotoGallery* gallery = nullptr;
 
     // The device's clock the NEW marks are reckoned against; null: the system's.
     Clock const* clock = nullptr;
@@ -239,6 +246,7 @@ public:
 
     // The novel player the stories are read in; null in a run without one.
     NovelPlayer* novelPlayer() const { return environment_->novel; }
+    GameEnvironment const& environment() const { return *environment_; }
     int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
     // The novel player reads in the record's language: English when `gengo` is 1, else Japanese.
     void UpdateLanguageSetting();

@@ -27,12 +27,24 @@ void room::hideHeader()
     top.fadeSubTitle(1, Const::FADE_TIME_DEF);
 }
 
+U5_2& U5_2::current() { return game().GetScene(SCENE_ID::U5_2).object().need<U5_2>(); }
+
 void U5_2::declare()
 {
     field("itemBgTransform", itemBgTransform);
     field("charaNameText", charaNameText);
     field("menuObj", menuObj);
+    field("cameraBtnObj", cameraBtnObj);
+    field("namePlateObj", namePlateObj);
+    field("backObj", backObj);
+    field("wakuObj", wakuObj);
+    field("syasin", syasin);
+    field("library", library);
+    field("notice", notice);
     handle("backButton", [this] { backButton(); });
+    handle("startCamera", [this] { startCamera(); });
+    handle("saveOkiniCheck", [this] { saveOkiniCheck(); });
+    handle("goOkini", [this] { goOkini(); });
     handle("goU5_3", [this] { goU5_3(); });
     handle("goU5_4", [this] { goU5_4(); });
     handle("goU5_5", [this] { goU5_5(); });

@@ -5,7 +5,12 @@
 #include "core/Scene.h"
 #include "core/ScreenContracts.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/gfx/Texture.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -13,7 +18,8 @@ namespace qm {
 // The room of the chosen character: the character in its outfit in its decorated room with its
 // visitor ("Room", a copy of the Room/Stage template), the name plate ("NamePlate/Text"), and
 // the slide-up menu ("Menu") leading to the editors. Every editor comes back here, and each
-// return redraws the room from the record.
+// return redraws the room from the record. The camera button photographs the room; the menu
+// keeps the outfit and room as a favourite with its photo, and opens the favourites.
 class U5_2 : public SceneOf<U5_2>, public KigaeScene, public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "U5_2";
@@ -22,7 +28,23 @@ public:
     ObjectRef itemBgTransform;  // the stage: room-item holder with wallpaper, visitor, character
     ObjectRef charaNameText;
     ObjectRef menuObj;
+    ObjectRef cameraBtnObj;
+    ObjectRef namePlateObj;
+    ObjectRef backObj;
+    ObjectRef wakuObj;  // the photo frame, shown while the room is photographed
+    ObjectPtr syasin;   // the photo pop-up
+    ObjectPtr library;  // the favourites panel
+    ObjectPtr notice;   // a notice (a photo that could not be kept)
     int current_char_no = 1;
+    std::filesystem::path screenShotPath;  // the photo written last
+    int select_aki_no = -1;                // the slot chosen for overwriting
+
+    // Capture modes: a photo only, a photo kept as a favourite, a photo overwriting the slot
+    // chosen.
+    enum CaptureMode { kPhoto = 1, kSaveFavourite = 2, kOverwrite = 3 };
+
+    // The room screen of the game.
+    static U5_2& current();
 
     void declare() override;
 
@@ -38,7 +60,28 @@ public:
     void goU5_4();
     void goU5_5();
 
+    void startCamera();
+    void startCamera2();
+    void saveOkiniCheck() { startCamera2(); }
+    void goOkini();
+    void okiniMax();
+    bool checkAki() const;
+    // Keeps the outfit in the first empty slot and writes the record; with none, opens the
+    // overwrite list and answers false.
+    bool saveOkini();
+    bool saveOkini2(int slot);
+    void reOkiniSave();
+    bool capturing() const { return capturing_; }
+
 private:
+    bool capturing_ = false;
+
+    Routine capture(int mode);
+    void showRoomParts(bool shown);
+    // The photo is written: keeps the favourite the mode asks for, then shows the photo pop-up.
+    void setSyasin(std::string const& no, int mode, std::optional<std::filesystem::path> gallery_copy);
+    void openLibrary(int mode);
+    void showNotice(std::string const& text);
     void goEditor(int mode);
     void showNamePlate();
 };

@@ -72,9 +72,10 @@ TEST_F(RoomScreensTest, TheMenuSlidesUpAndDownByItsHandleAndByFlicksFromTheBotto
     openRoom(1);
     EXPECT_EQ(menuY(), U5_2_Menu::kClosedY);
     EXPECT_TRUE(shown("U5_2/Menu/Kigae"));
-    for (char const* later : {"Moyou", "Friend", "Okini", "Syasin"})
+    for (char const* later : {"Moyou", "Friend"})
         EXPECT_FALSE(shown(std::string("U5_2/Menu/") + later)) << later << " leads to a screen not built yet";
-    EXPECT_FALSE(shown("U5_2/CameraBtn"));
+    for (char const* built : {"Menu/Okini", "Menu/Syasin", "CameraBtn"})
+        EXPECT_TRUE(shown(std::string("U5_2/") + built)) << built;
 
     harness.tap("U5_2/Menu/Handle");
     seconds(0.1);

@@ -60,7 +60,7 @@ protected:
     void boot()
     {
         data_.ensure();
-        game_ = std::make_unique<GameSession>(data_, InstallSettings{});
+        game_ = std::make_unique<GameSession>(data_, installSettings());
         game_->load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");
         // The boot loader reads the content on a worker thread: wait for it in real time.
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -81,6 +81,16 @@ protected:
         log::removeSink(sink_);
         log::setStderrEnabled(true);
         std::filesystem::remove_all(folder_);
+    }
+
+    // The photo album lies in the test's folder and sharing runs a program that does nothing, so
+    // that no test writes into the user's pictures or opens a window.
+    virtual InstallSettings installSettings() const
+    {
+        InstallSettings settings;
+        settings.gallery_dir = (folder_ / "gallery").string();
+        settings.opener = "true";
+        return settings;
     }
 
     GameController& game() { return *GameController::Instance; }
