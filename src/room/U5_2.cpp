@@ -90,6 +90,9 @@ void U5_2::showNamePlate()
 
 void U5_2::backButton()
 {
+    // The room stays until its photo is taken.
+    if (capturing_)
+        return;
     header().setMenuTitle(StringTable::Instance().roomTitle.GetString());
     game().startFade(2);
     game().SaveOnline(false);
