@@ -1,6 +1,7 @@
 #include "room/U5_2_2.h"
 
 #include "core/LoadingScreen.h"
+#include "core/PopUp.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
@@ -10,7 +11,6 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "room/Favourites.h"
-#include "room/RoomDialogs.h"
 #include "room/RoomScreenParts.h"
 #include "room/U5_OkiniDialogs.h"
 #include "room/UtilKisekae.h"
@@ -25,25 +25,6 @@ using room::game;
 namespace {
 
 int character() { return game().select_char_no; }
-
-// A path as a file address: every byte but the unreserved ones and "/" percent-encoded.
-std::string fileUrl(std::filesystem::path const& file)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : file.string()) {
-        bool const plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
-}
 
 }
 

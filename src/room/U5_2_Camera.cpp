@@ -4,7 +4,7 @@
 #include "room/U5_2.h"
 
 #include "core/LoadingScreen.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"

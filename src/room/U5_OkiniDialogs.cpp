@@ -1,11 +1,11 @@
 #include "room/U5_OkiniDialogs.h"
 
 #include "content/StrManager.h"
+#include "core/PopUp.h"
 #include "data/UtilPoint.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Label.h"
 #include "room/Favourites.h"
-#include "room/RoomDialogs.h"
 #include "room/RoomScreenParts.h"
 #include "room/U5_2.h"
 #include "room/U5_2_2.h"

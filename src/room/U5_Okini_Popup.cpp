@@ -1,12 +1,12 @@
 #include "room/U5_Okini_Popup.h"
 
+#include "core/PopUp.h"
 #include "home/U7.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/media/PhotoGallery.h"
-#include "room/RoomDialogs.h"
 #include "room/RoomScreenParts.h"
 #include "room/U5_2.h"
 

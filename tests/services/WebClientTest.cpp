@@ -111,6 +111,11 @@ TEST_F(WebClientTest, LocalFilesAreReadThroughFileAddresses)
     EXPECT_EQ(response.status, WebStatus::Ok) << response.message;
     EXPECT_EQ(response.body, "picture bytes");
     EXPECT_EQ(fetch("file://" + (folder / "4.png").string()).status, WebStatus::NetworkError);
+    // A path with blanks and characters an address gives a meaning to.
+    std::filesystem::create_directories(folder / "my photos #1");
+    test::writeFile(folder / "my photos #1" / "5%?.png", "other bytes");
+    EXPECT_EQ(fileUrl(folder / "my photos #1" / "5%?.png"), fileUrl(folder.path()) + "/my%20photos%20%231/5%25%3F.png");
+    EXPECT_EQ(fetch(fileUrl(folder / "my photos #1" / "5%?.png")).body, "other bytes");
 }
 
 TEST_F(WebClientTest, CompletionRunsOnTheMainThreadOnlyWhenDrained)

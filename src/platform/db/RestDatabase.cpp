@@ -64,22 +64,6 @@ DbResult resultOf(WebResponse const& response)
 
 }
 
-std::string percentEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 RestDatabase::RestDatabase(WebClient& web, std::string address, std::string token, Limits limits)
     : web_(web), address_(std::move(address)), token_(std::move(token)), limits_(limits)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/services/WebClient.h"
 
 #include <chrono>
 #include <cstddef>
@@ -41,8 +42,5 @@ private:
     std::string token_;
     Limits limits_;
 };
-
-// Percent-encoding of everything but letters, digits and "-_.~".
-std::string percentEncode(std::string_view text);
 
 }

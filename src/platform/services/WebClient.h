@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Texture.h"
@@ -12,6 +14,11 @@
 namespace qm {
 
 class MainThreadQueue;
+
+// Percent-encoding of everything but letters, digits and "-_.~".
+std::string percentEncode(std::string_view text);
+// The "file://" address of an absolute path, each of its names percent-encoded.
+std::string fileUrl(std::filesystem::path const& file);
 
 enum class WebStatus {
     Ok,
