@@ -10,6 +10,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/novel/NovelPlayer.h"
 #include "platform/services/SystemServices.h"
 
 namespace qm {
@@ -40,6 +41,7 @@ void U7::declare()
     handle("select", [this](HandlerCall const& call) { select(call.intArg()); });
     handle("hikitugi", [this] { hikitugi(); });
     handle("view", [this](HandlerCall const& call) { view(call.intArg()); });
+    handle("readingPrefs", [this] { readingPrefs(); });
     handle("ShowSpecialLaw", [this](HandlerCall const& call) { ShowSpecialLaw(call.intArg() != 0); });
     handle("ShowCredits", [this](HandlerCall const& call) { ShowCredits(call.intArg() != 0); });
 }
@@ -111,6 +113,16 @@ void U7::view(int no)
 {
     if (flg)
         openDocumentViewer(view_popup, popUpParent(), no);
+}
+
+void U7::readingPrefs()
+{
+    if (!flg)
+        return;
+    if (NovelPlayer* player = GameController::Instance->novelPlayer())
+        player->openPrefs(popUpParent());
+    else
+        log::error("The reading preferences cannot be opened: no novel player");
 }
 
 void U7::ShowSpecialLaw(bool visible)

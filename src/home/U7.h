@@ -14,7 +14,8 @@ class BehaviourRegistry;
 struct GameEnvironment;
 
 // The settings: the language and reading-mode pop-up, the data-transfer screen, the documents,
-// the legal-notice and credits panels and the pages of the game's web site. One instance lies
+// the legal-notice and credits panels, the reading preferences and the pages of the game's web
+// site. One instance lies
 // over the screens; the other, marked fromReading, inside the novel layer for use while reading.
 class U7 : public SceneOf<U7>, public SettingsScene, public BackAction {
 public:
@@ -37,6 +38,8 @@ public:
     void select(int no);
     void hikitugi();
     void view(int no);
+    // The novel player's reading preferences, over the settings.
+    void readingPrefs();
     void ShowSpecialLaw(bool visible);
     void ShowCredits(bool visible);
     // The back key: the legal-notice or credits panel closes, else the settings.

@@ -12,11 +12,27 @@ void NovelUi::update(float)
     GameController* game = GameController::Instance;
     if (!game)
         return;
-    if (NovelPlayer* player = game->novelPlayer(); player && player != connected_)
+    NovelPlayer* player = game->novelPlayer();
+    if (player && player != connected_)
         connect(*player);
+    if (!player)
+        return;
+    // The title bar goes with the message window when the reader hides it to see the picture.
     bool const reading = mainGame && mainGame->activeSelf();
-    if (playLayer->activeSelf() != reading)
-        playLayer->setActive(reading);
+    bool const bar = reading && !player->windowHidden();
+    if (playLayer->activeSelf() != bar)
+        playLayer->setActive(bar);
+    player->setCovered(reading && coveredByGame(*player));
+}
+
+bool NovelUi::coveredByGame(NovelPlayer const& player) const
+{
+    // The common menu, the settings opened while reading, a fade: anything of the layer's own
+    // over the player but its title bar.
+    for (auto const& child : object().children())
+        if (child.get() != &player.root() && child.get() != playLayer.get() && child->activeSelf() && !child->destroyed())
+            return true;
+    return false;
 }
 
 void NovelUi::connect(NovelPlayer& player)

@@ -14,7 +14,8 @@ class NovelPlayer;
 // The root of the novel layer (the controller's save_window). Once the novel player is there it
 // answers the player's menu buttons through AdvMenu and its backlog button with the game's
 // Sample, keeps the title bar above the player, and shows that bar exactly while the player's
-// in-game view (mainGame) is shown.
+// in-game view (mainGame) is shown and its message window is not hidden. While the game has
+// something of its own over the player (the common menu, the settings), the player waits.
 class NovelUi : public BehaviourOf<NovelUi> {
 public:
     static constexpr std::string_view kTypeName = "NovelUi";
@@ -30,6 +31,7 @@ public:
 
 private:
     void connect(NovelPlayer& player);
+    bool coveredByGame(NovelPlayer const& player) const;
 
     NovelPlayer* connected_ = nullptr;
     std::optional<AdvMenu> menu_;

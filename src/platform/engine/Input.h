@@ -31,7 +31,7 @@ struct WheelEvent {
     Vec2 notches;
 };
 
-enum class Key { Enter, Space, Escape, Left, Right, Up, Down, Backspace };
+enum class Key { Enter, Space, Escape, Left, Right, Up, Down, Backspace, Tab, PageUp, PageDown, F5, F9, A, H };
 
 struct KeyEvent {
     Key key = Key::Enter;

@@ -9,8 +9,10 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layout.h"
+#include "platform/engine/ObjectTweens.h"
 #include "platform/media/Resources.h"
 #include "platform/novel/NovelBehaviours.h"
+#include "platform/novel/NovelPrefsPanel.h"
 #include "platform/novel/NovelScreens.h"
 #include "platform/novel/NovelText.h"
 #include "platform/novel/NovelThumbnail.h"
@@ -34,14 +36,6 @@ struct Overloaded : F... {
 };
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
-
-void forEachText(Object& object, NovelLanguage language)
-{
-    if (auto* text = object.get<NovelText>())
-        text->apply(language);
-    for (auto const& child : object.children())
-        forEachText(*child, language);
-}
 
 }
 
@@ -83,6 +77,8 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
     save_load_ = std::make_unique<NovelSaveLoadScreen>(root_->require("SaveLoad"), *this);
     title_ = std::make_unique<NovelTitleView>(root_->require("Title"));
     confirm_ = root_->require("Confirm");
+    advance_area_ = root_->require("Game/Advance");
+    notice_ = root_->require("Game/Notice");
     if (config_.show_title)
         title_->show();
     refreshTexts();
@@ -98,6 +94,11 @@ NovelPlayer::~NovelPlayer()
 {
     engine_.removePauseListener(pause_listener_);
     prefs_.flush();
+    for (ObjectRef const& panel : prefs_panels_)
+        if (Object* shown = panel.get()) {
+            shown->need<NovelPrefsPanel>().player = nullptr;
+            destroy(*shown);
+        }
     if (auto* input = root_->get<NovelInput>())
         input->player = nullptr;
     typewriter_->clear();
@@ -120,7 +121,7 @@ void NovelPlayer::problem(std::string const& message) const
 
 void NovelPlayer::refreshTexts()
 {
-    forEachText(*root_, language_);
+    applyNovelTexts(*root_, language_);
 }
 
 void NovelPlayer::start(NovelLibrary::Place place, std::string label)
@@ -195,6 +196,7 @@ void NovelPlayer::jumpToLabel(std::string_view label)
     stage_->clear();
     backlog_.clear();
     history_.clear();
+    ahead_.clear();
     start(*place, std::string(label));
     runSteps();
 }
@@ -223,10 +225,8 @@ size_t NovelPlayer::resumeRow(NovelSaveData const& save) const
 
 void NovelPlayer::openSave(NovelSaveData const& save)
 {
-    std::string label = saveLabel(save);
-    auto place = library_.find(label);
-    if (!place && (place = library_.find(save.label)))
-        label = save.label;
+    std::string label;
+    auto place = findLabel(save.label, label);
     if (!place) {
         place_.reset();
         problem("Unknown scenario label: " + label + " (from a save)");
@@ -235,6 +235,7 @@ void NovelPlayer::openSave(NovelSaveData const& save)
     }
     backlog_.clear();
     history_.clear();
+    ahead_.clear();
     start(*place, label);
     resume(save);
 }
@@ -246,30 +247,77 @@ void NovelPlayer::resume(NovelSaveData const& save)
     runSteps();
 }
 
-bool NovelPlayer::rollback()
+std::optional<NovelLibrary::Place> NovelPlayer::findLabel(std::string const& label, std::string& found) const
 {
-    if (!running_ || history_.size() < 2 || backlogOpen() || save_load_->isOpen())
-        return false;
-    setSkip(false);
-    history_.pop_back();
-    NovelSaveData const previous = std::move(history_.back());
-    history_.pop_back();
-    if (!backlog_.empty())
-        backlog_.pop_back();
-    if (!backlog_.empty())
-        backlog_.pop_back();
-    std::string label = labelForLanguage(previous.label, language_);
+    found = labelForLanguage(label, language_);
+    if (auto place = library_.find(found))
+        return place;
     auto place = library_.find(label);
-    if (!place && (place = library_.find(previous.label)))
-        label = previous.label;
+    if (place)
+        found = label;
+    return place;
+}
+
+bool NovelPlayer::goToSnapshot(NovelSaveData const& snapshot)
+{
+    std::string label;
+    auto place = findLabel(snapshot.label, label);
     if (!place)
         return false;
     place_ = place;
     sheet_ = library_.book(place->book).sheet(place->sheet);
     label_ = label;
     waiting_ = Waiting::Nothing;
-    resume(previous);
+    resume(snapshot);
     return true;
+}
+
+bool NovelPlayer::rollback()
+{
+    if (backlogOpen() || history_.size() < 2)
+        return false;
+    return rollbackTo(history_.size() - 2);
+}
+
+bool NovelPlayer::rollbackTo(size_t index)
+{
+    if (!running_ || index + 1 >= history_.size() || save_load_->isOpen())
+        return false;
+    std::string label;
+    if (!findLabel(history_[index].label, label))
+        return false;
+    setSkip(false);
+    setAuto(false);
+    // The line rolled back to goes ahead too: showing it again takes it off.
+    while (history_.size() > index) {
+        ahead_.push_back(std::move(history_.back()));
+        history_.pop_back();
+        if (!backlog_.empty())
+            backlog_.pop_back();
+    }
+    NovelSaveData const target = ahead_.back();
+    return goToSnapshot(target);
+}
+
+bool NovelPlayer::rollForward()
+{
+    if (!running_ || ahead_.empty() || backlogOpen() || save_load_->isOpen())
+        return false;
+    NovelSaveData const next = ahead_.back();
+    if (goToSnapshot(next))
+        return true;
+    ahead_.clear();
+    return false;
+}
+
+void NovelPlayer::tapBacklogLine(size_t index)
+{
+    if (!running_ || index + 1 >= history_.size())
+        return;
+    ask("この行まで戻りますか？", "Go back to this line?", [this, index] {
+        closeBacklog();
+        rollbackTo(index);
+    });
 }
 
 void NovelPlayer::endScenario()
@@ -343,10 +391,8 @@ void NovelPlayer::execute(novel::Step const& step)
                        }
                    },
                    [&](novel::Jump const& s) {
-                       std::string target = labelForLanguage(s.label, language_);
-                       auto place = library_.find(target);
-                       if (!place && (place = library_.find(s.label)))
-                           target = s.label;
+                       std::string target;
+                       auto place = findLabel(s.label, target);
                        if (!place) {
                            problem("Jump to an unknown label " + s.label);
                            finish();
@@ -381,11 +427,11 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
 {
     speaker_key_ = text.speaker_key;
     speaker_ = speakerNameOf(text.speaker_key);
+    window_hidden_ = false;
     window_->setActive(true);
     name_tag_->setActive(!speaker_.empty());
     name_tag_->require<Label>("Text").setText(speaker_);
     typewriter_->setText(engine_, text.text, messageStyle());
-    typed_ = 0;
     complete_for_ = 0;
     line_row_ = exec_row_;
     next_mark_->setActive(false);
@@ -397,7 +443,7 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
             backlog_.pop_front();
         menu_thumbnail_.reset();
     }
-    if (again || run_to_end_ || prefs_.settings().text_speed <= 0 || (skip_ && line_was_read_))
+    if (again || run_to_end_ || prefs_.settings().text_speed <= 0 || (skip_ && skips(line_was_read_)))
         typewriter_->revealAll();
     waiting_ = Waiting::Line;
 
@@ -412,6 +458,16 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
     snapshot.row = line_row_;
     snapshot.visual = stage_->state();
     if (!again) {
+        // Read on as far as the line rolled back from, or elsewhere, which leaves those lines.
+        if (!ahead_.empty()) {
+            NovelSaveData const& next = ahead_.back();
+            bool const same = next.row == line_row_
+                && labelForLanguage(next.label, NovelLanguage::Japanese) == labelForLanguage(label_, NovelLanguage::Japanese);
+            if (same)
+                ahead_.pop_back();
+            else
+                ahead_.clear();
+        }
         history_.push_back(snapshot);
         while (history_.size() > kBacklogLimit)
             history_.pop_front();
@@ -452,8 +508,32 @@ bool NovelPlayer::lineComplete() const
     return waiting_ == Waiting::Line && typewriter_->complete();
 }
 
+bool NovelPlayer::waitsForReader() const
+{
+    return backlogOpen() || save_load_->isOpen() || asking() || window_hidden_ || covered_ || prefsOpen();
+}
+
+void NovelPlayer::trackLongPress(double dt)
+{
+    Object* area = advance_area_.get();
+    Button* press = area ? area->get<Button>() : nullptr;
+    if (!press || !press->pressed() || !running_) {
+        // A tap that ends a long press comes before this frame's update: it has been let go.
+        held_ = 0;
+        long_pressed_ = false;
+        return;
+    }
+    held_ += dt;
+    if (held_ >= kLongPress && !long_pressed_) {
+        long_pressed_ = true;
+        if (!window_hidden_)
+            hideWindow();
+    }
+}
+
 void NovelPlayer::update(double dt)
 {
+    trackLongPress(dt);
     if (!running_)
         return;
     if (waiting_ == Waiting::Timer) {
@@ -464,25 +544,18 @@ void NovelPlayer::update(double dt)
         runSteps();
         return;
     }
-    if (waiting_ != Waiting::Line || backlogOpen() || save_load_->isOpen())
+    if (waiting_ != Waiting::Line || waitsForReader())
         return;
     if (!typewriter_->complete()) {
-        float const speed = prefs_.settings().text_speed;
-        typed_ += dt * speed;
-        if (speed <= 0)
-            typewriter_->revealAll();
-        else
-            typewriter_->reveal(static_cast<size_t>(typed_));
+        typewriter_->type(dt, prefs_.settings().text_speed);
         if (!typewriter_->complete())
             return;
     }
     next_mark_->setActive(true);
     complete_for_ += dt;
-    if (skip_ && !line_was_read_)
+    if (skip_ && !skips(line_was_read_))
         setSkip(false);
-    double const delay = prefs_.settings().auto_delay
-        + prefs_.settings().auto_per_char * static_cast<double>(typewriter_->length());
-    if (!(run_to_end_ || skip_ || (auto_ && complete_for_ >= delay)))
+    if (!(run_to_end_ || skip_ || (auto_ && complete_for_ >= prefs_.settings().autoWait(typewriter_->length()))))
         return;
     waiting_ = Waiting::Nothing;
     runSteps();
@@ -512,7 +585,7 @@ void NovelPlayer::setAuto(bool on)
 void NovelPlayer::setSkip(bool on)
 {
     skip_ = on;
-    if (on && waiting_ == Waiting::Line && line_was_read_)
+    if (on && waiting_ == Waiting::Line && skips(line_was_read_))
         typewriter_->revealAll();
     refreshButtons();
 }
@@ -528,6 +601,103 @@ void NovelPlayer::refreshButtons()
     mark("Game/Window/Buttons/Skip", skip_);
 }
 
+void NovelPlayer::menuUsed()
+{
+    if (!prefs_.settings().auto_after_menu)
+        setAuto(false);
+}
+
+void NovelPlayer::setCovered(bool covered)
+{
+    if (covered && !covered_)
+        menuUsed();
+    covered_ = covered;
+}
+
+void NovelPlayer::hideWindow()
+{
+    if (!running_ || waiting_ != Waiting::Line || window_hidden_)
+        return;
+    window_hidden_ = true;
+    window_->setActive(false);
+}
+
+void NovelPlayer::showWindow()
+{
+    if (!window_hidden_)
+        return;
+    window_hidden_ = false;
+    window_->setActive(true);
+}
+
+void NovelPlayer::notify(std::string japanese, std::string english)
+{
+    Object& notice = *notice_.get();
+    notice.require<Label>("Text").setText(language_ == NovelLanguage::English ? english : japanese);
+    killTweens(engine_.tweens(), notice);
+    notice.need<OpacityGroup>().setAlpha(1);
+    notice.setActive(true);
+    fadeOpacity(engine_.tweens(), notice, 0, 0.4).wait(0).onComplete([ref = ObjectRef(notice)] {
+        if (Object* gone = ref.get())
+            gone->setActive(false);
+    });
+}
+
+void NovelPlayer::pressQuickSave()
+{
+    if (!running_)
+        return;
+    if (quickSave())
+        notify("クイックセーブしました", "Quick saved");
+    else
+        notify("クイックセーブできませんでした", "The quick save failed");
+}
+
+void NovelPlayer::pressQuickLoad()
+{
+    if (!running_)
+        return;
+    NovelSaveData const& save = saves_.slot(NovelSaveManager::kQuickSlot);
+    if (!save.has_data || labelForLanguage(save.label, NovelLanguage::Japanese) != labelForLanguage(label_, NovelLanguage::Japanese)) {
+        notify("このお話のクイックセーブはありません", "No quick save in this story");
+        return;
+    }
+    ask("クイックセーブから再開しますか？", "Resume from the quick save?", [this] { quickLoad(); });
+}
+
+Object& NovelPlayer::openPrefs(Object& parent)
+{
+    menuUsed();
+    std::vector<LayoutProblem> problems;
+    ObjectPtr made = layouts_.templateOf("Novel/Prefs", problems);
+    for (auto const& p : problems)
+        log::error(p.toString());
+    if (!made)
+        throw std::runtime_error("the reading preferences' layout Novel/Prefs cannot be built");
+    Object& panel = instantiate(*made, parent);
+    panel.setName("Prefs");
+    panel.need<NovelPrefsPanel>().player = this;
+    applyNovelTexts(panel, language_);
+    std::erase_if(prefs_panels_, [](ObjectRef const& p) { return !p.get(); });
+    prefs_panels_.emplace_back(panel);
+    return panel;
+}
+
+bool NovelPlayer::prefsOpen() const
+{
+    return std::any_of(prefs_panels_.begin(), prefs_panels_.end(), [](ObjectRef const& p) {
+        Object const* panel = p.get();
+        return panel && !panel->destroyed();
+    });
+}
+
+bool NovelPlayer::wheel(Vec2 notches)
+{
+    if (!running_ || notches.y == 0 || waitsForReader())
+        return false;
+    return notches.y > 0 ? rollback() : rollForward();
+}
+
 bool NovelPlayer::backlogOpen() const
 {
     return backlog_view_->isOpen();
@@ -535,6 +705,7 @@ bool NovelPlayer::backlogOpen() const
 
 void NovelPlayer::openBacklog()
 {
+    menuUsed();
     if (on_backlog_open)
         on_backlog_open();
     setSkip(false);
@@ -585,6 +756,7 @@ void NovelPlayer::pressSave()
 {
     if (!running_)
         return;
+    menuUsed();
     menu_thumbnail_ = captureThumbnail();
     if (on_save)
         on_save();
@@ -594,6 +766,7 @@ void NovelPlayer::pressSave()
 
 void NovelPlayer::pressMenu()
 {
+    menuUsed();
     if (on_menu)
         on_menu();
     else if (running_)
@@ -651,6 +824,19 @@ void NovelPlayer::handleKey(Key key)
             answer(false);
         return;
     }
+    if (prefsOpen()) {
+        if (key == Key::Escape)
+            for (ObjectRef const& panel : prefs_panels_)
+                if (Object* shown = panel.get())
+                    shown->need<NovelPrefsPanel>().close();
+        return;
+    }
+    if (window_hidden_) {
+        if (key == Key::Enter || key == Key::Space || key == Key::Escape || key == Key::H)
+            showWindow();
+        return;
+    }
+    bool const reading = running_ && !backlogOpen() && !save_load_->isOpen();
     switch (key) {
     case Key::Enter:
     case Key::Space:
@@ -670,14 +856,29 @@ void NovelPlayer::handleKey(Key key)
             pressMenu();
         break;
     case Key::Up:
-        if (running_ && !backlogOpen() && !save_load_->isOpen())
+        if (reading)
             openBacklog();
         break;
     case Key::Left:
+    case Key::PageUp:
         rollback();
+        break;
+    case Key::Right:
+    case Key::PageDown:
+        rollForward();
         break;
     default:
         break;
+    }
+    if (!reading)
+        return;
+    switch (key) {
+    case Key::A: setAuto(!auto_); break;
+    case Key::Tab: setSkip(!skip_); break;
+    case Key::H: hideWindow(); break;
+    case Key::F5: pressQuickSave(); break;
+    case Key::F9: pressQuickLoad(); break;
+    default: break;
     }
 }
 
@@ -709,9 +910,31 @@ void NovelPlayer::updateText()
 
 void NovelPlayer::handleCall(std::string_view handler, std::string const& arg)
 {
-    if (handler == "advance")
-        advance();
-    else if (handler == "openBacklog")
+    if (handler == "advance") {
+        // The tap that ends a long press, or the one that brings the window back, reads nothing.
+        if (long_pressed_)
+            long_pressed_ = false;
+        else if (window_hidden_)
+            showWindow();
+        else
+            advance();
+    } else if (handler == "quickSave")
+        pressQuickSave();
+    else if (handler == "quickLoad")
+        pressQuickLoad();
+    else if (handler == "rollback")
+        rollback();
+    else if (handler == "rollForward")
+        rollForward();
+    else if (handler == "hideWindow")
+        hideWindow();
+    else if (handler == "openPrefs") {
+        if (running_)
+            openPrefs();
+    } else if (handler == "tapBacklogLine") {
+        if (auto index = parseInteger(arg); index && *index >= 0)
+            tapBacklogLine(static_cast<size_t>(*index));
+    } else if (handler == "openBacklog")
         openBacklog();
     else if (handler == "closeBacklog")
         closeBacklog();

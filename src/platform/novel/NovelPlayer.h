@@ -124,10 +124,39 @@ public:
     // Back to the line before the one shown, with its stage (the rollback); false when there
     // is none in this scenario's history.
     bool rollback();
+    // Back to line `index` of the backlog (0 the oldest kept) with its stage; false for the line
+    // shown or one out of the backlog. Rolling back stops auto-forward and skip.
+    bool rollbackTo(size_t index);
+    // After a rollback: on to the next line again, as far as the line the reader rolled back
+    // from; false when not rolled back. Reading on by other means goes the same way.
+    bool rollForward();
+    size_t linesAhead() const { return ahead_.size(); }
+    // A backlog line tapped: asks first, then closes the backlog and rolls back to the line.
+    void tapBacklogLine(size_t index);
     void setAuto(bool on);
     void setSkip(bool on);
     bool autoMode() const { return auto_; }
     bool skipMode() const { return skip_; }
+    // The message window hidden to see the picture: reading waits; a tap (or Enter, Space,
+    // Escape, the hide key) shows it again. Long-pressing the reading view hides it too.
+    void hideWindow();
+    void showWindow();
+    bool windowHidden() const { return window_hidden_; }
+    // The message window's quick buttons: the save says it was made; the load asks first and
+    // only opens a quick save of the scenario being read (the game keeps what is read; a save
+    // of another scenario opens through its list).
+    void pressQuickSave();
+    void pressQuickLoad();
+    // The reading preferences panel under `parent` (by default the player's own layer, above
+    // what it shows); stored as chosen. Reading waits while one is open.
+    Object& openPrefs(Object& parent);
+    Object& openPrefs() { return openPrefs(*root_); }
+    bool prefsOpen() const;
+    // While the game has something over the reading view (its menu), reading waits, and
+    // auto-forward turns off unless the settings keep it on after a menu.
+    void setCovered(bool covered);
+    // The mouse wheel over the reading view: up rolls back a line, down rolls forward.
+    bool wheel(Vec2 notches);
     void openBacklog();
     void closeBacklog();
     bool backlogOpen() const;
@@ -142,7 +171,8 @@ public:
     bool asking() const;
     void answer(bool yes);
     // The keyboard: Enter and Space advance (or close the backlog), Escape closes what is
-    // open or presses the menu, Up opens the backlog, Left rolls back a line.
+    // open or presses the menu, Up opens the backlog, Left or Page Up rolls back a line, Right or
+    // Page Down rolls forward, A auto, Tab skip, H hides the window, F5 quick save, F9 quick load.
     void handleKey(Key key);
     // Views.
     void openSaveList();
@@ -175,9 +205,18 @@ public:
     void handleCall(std::string_view handler, std::string const& arg);
 
     static constexpr size_t kBacklogLimit = 100;
+    static constexpr double kLongPress = 0.5;  // seconds a press on the reading view lasts to hide the window
 
 private:
     void start(NovelLibrary::Place place, std::string label);
+    // `label` in the current language when the library has it, else as written; `found` is
+    // the label of the place.
+    std::optional<NovelLibrary::Place> findLabel(std::string const& label, std::string& found) const;
+    bool goToSnapshot(NovelSaveData const& snapshot);
+    bool waitsForReader() const;
+    void menuUsed();
+    void trackLongPress(double dt);
+    void notify(std::string japanese, std::string english);
     void preload();
     void releasePictures();
     void resume(NovelSaveData const& save);
@@ -190,6 +229,8 @@ private:
     void refreshTexts();
     void finish();
     void problem(std::string const& message) const;
+    // Whether skip passes over a line read before (`read`) or not.
+    bool skips(bool read) const { return read || prefs_.settings().skip_unread; }
     float fadeTime(float seconds) const { return run_to_end_ || skip_ ? 0.f : seconds; }
     void refreshButtons();
     TexturePtr captureThumbnail();
@@ -234,7 +275,6 @@ private:
     enum class Waiting { Nothing, Line, Timer };
     Waiting waiting_ = Waiting::Nothing;
     double timer_ = 0;
-    double typed_ = 0;
     double complete_for_ = 0;
     bool auto_ = false;
     bool skip_ = false;
@@ -243,6 +283,14 @@ private:
     std::string speaker_;
     std::deque<NovelBacklogEntry> backlog_;
     std::deque<NovelSaveData> history_;  // the snapshot of every line shown, as long as the backlog
+    std::vector<NovelSaveData> ahead_;   // lines rolled back from, the next one last
+    bool window_hidden_ = false;
+    bool covered_ = false;
+    double held_ = 0;
+    bool long_pressed_ = false;
+    ObjectRef advance_area_;
+    ObjectRef notice_;
+    std::vector<ObjectRef> prefs_panels_;
     TexturePtr menu_thumbnail_;
     uint64_t pause_listener_ = 0;
 };

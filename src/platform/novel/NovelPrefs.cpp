@@ -68,6 +68,18 @@ float number(json const& in, char const* key, float fallback)
     return it->get<float>();
 }
 
+bool flag(json const& in, char const* key, bool fallback)
+{
+    auto it = in.find(key);
+    if (it == in.end())
+        return fallback;
+    if (!it->is_boolean()) {
+        log::warning(std::string("Novel setting \"") + key + "\" is not true or false (" + it->dump() + "); the default is used");
+        return fallback;
+    }
+    return it->get<bool>();
+}
+
 }
 
 void NovelSettings::clamp()
@@ -86,6 +98,8 @@ NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(st
         settings_.auto_delay = number(*in, "autoDelay", settings_.auto_delay);
         settings_.auto_per_char = number(*in, "autoPerChar", settings_.auto_per_char);
         settings_.text_size = number(*in, "textSize", settings_.text_size);
+        settings_.skip_unread = flag(*in, "skipUnread", settings_.skip_unread);
+        settings_.auto_after_menu = flag(*in, "autoAfterMenu", settings_.auto_after_menu);
         settings_.clamp();
     }
     if (auto in = readJson(folder_, "read.json", read_file_)) {
@@ -106,7 +120,8 @@ void NovelPrefs::setSettings(NovelSettings settings)
     settings_ = settings;
     writeJson(folder_, "settings.json",
         {{"textSpeed", settings_.text_speed}, {"autoDelay", settings_.auto_delay},
-            {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size}},
+            {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size},
+            {"skipUnread", settings_.skip_unread}, {"autoAfterMenu", settings_.auto_after_menu}},
         settings_file_);
 }
 

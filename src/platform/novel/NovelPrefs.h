@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,7 +18,11 @@ struct NovelSettings {
     float auto_delay = 1.2f;    // seconds auto-forward waits after a line is complete...
     float auto_per_char = 0.05f;  // ...plus this much per character of the line
     float text_size = 30;       // the message text's font size in canvas units
+    bool skip_unread = false;   // skip runs through lines not read yet too
+    bool auto_after_menu = true;  // auto-forward stays on after a menu of the player was used
 
+    // Seconds auto-forward waits once a line of `characters` is complete.
+    double autoWait(size_t characters) const { return auto_delay + auto_per_char * static_cast<double>(characters); }
     // Out-of-range values are brought back into range.
     void clamp();
 };

@@ -34,8 +34,11 @@ void NovelBacklogView::onOpen()
     if (!line)
         return;
     float const width = content.size().x;
+    size_t index = 0;
     for (auto const& entry : player_.backlog()) {
         Object& item = instantiate(*line, content);
+        // A tap asks to roll back to the line.
+        item.need<Button>().on_click.arg = std::to_string(index++);
         item.require<Label>("Name").setText(entry.speaker);
         auto& text = item.require<Label>("Text");
         text.setText(entry.text);

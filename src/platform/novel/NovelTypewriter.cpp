@@ -17,6 +17,7 @@ void NovelTypewriter::clear()
     texture_.reset();
     text_.clear();
     length_ = revealed_ = 0;
+    typed_ = 0;
 }
 
 void NovelTypewriter::setText(Engine& engine, std::string const& markup, TextStyle const& style)
@@ -79,6 +80,16 @@ void NovelTypewriter::setText(Engine& engine, std::string const& markup, TextSty
         lines_.push_back(std::move(line));
     }
     reveal(0);
+}
+
+void NovelTypewriter::type(double seconds, float per_second)
+{
+    if (per_second <= 0) {
+        revealAll();
+        return;
+    }
+    typed_ += seconds * per_second;
+    reveal(std::max(revealed_, static_cast<size_t>(typed_)));
 }
 
 void NovelTypewriter::reveal(size_t count)

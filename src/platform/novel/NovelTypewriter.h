@@ -26,6 +26,8 @@ public:
     size_t length() const { return length_; }
     void reveal(size_t count);
     void revealAll() { reveal(length_); }
+    // `seconds` more of typing at `per_second` characters a second (0 or less: all at once).
+    void type(double seconds, float per_second);
     bool complete() const { return revealed_ >= length_; }
     std::string const& text() const { return text_; }
 
@@ -46,6 +48,7 @@ private:
     std::vector<Line> lines_;
     size_t length_ = 0;
     size_t revealed_ = 0;
+    double typed_ = 0;  // characters typed since the line was set, fractions included
 };
 
 }

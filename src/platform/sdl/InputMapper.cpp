@@ -176,6 +176,13 @@ void InputMapper::keyDown(SDL_Event const& event, std::vector<InputEvent>& out)
     case SDLK_UP: key = Key::Up; break;
     case SDLK_DOWN: key = Key::Down; break;
     case SDLK_BACKSPACE: key = Key::Backspace; break;
+    case SDLK_TAB: key = Key::Tab; break;
+    case SDLK_PAGEUP: key = Key::PageUp; break;
+    case SDLK_PAGEDOWN: key = Key::PageDown; break;
+    case SDLK_F5: key = Key::F5; break;
+    case SDLK_F9: key = Key::F9; break;
+    case SDLK_a: key = Key::A; break;
+    case SDLK_h: key = Key::H; break;
     default: break;
     }
     if (key)
