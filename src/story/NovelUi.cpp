@@ -17,9 +17,10 @@ void NovelUi::update(float)
         connect(*player);
     if (!player)
         return;
-    // The title bar goes with the message window when the reader hides it to see the picture.
+    // The title bar goes with the message window when the reader hides it to see the picture,
+    // and leaves the player's own views their whole screen.
     bool const reading = mainGame && mainGame->activeSelf();
-    bool const bar = reading && !player->windowHidden();
+    bool const bar = reading && !player->windowHidden() && !player->ownViewOpen();
     if (playLayer->activeSelf() != bar)
         playLayer->setActive(bar);
     player->setCovered(reading && coveredByGame(*player));

@@ -273,11 +273,14 @@ TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfres
         float text_speed;
         float text_size;
         bool aside;
+        bool skip_unread = false;
     };
     NovelSettings const defaults;
     Case const cases[] = {
         {R"({"textSpeed": "fast", "textSize": 34})", defaults.text_speed, 34, false},
         {R"({"textSpeed": 1e300, "autoDelay": null, "textSize": [34]})", defaults.text_speed, defaults.text_size, false},
+        {R"({"skipUnread": 1, "autoAfterMenu": "no", "textSize": 34})", defaults.text_speed, 34, false},
+        {R"({"skipUnread": true})", defaults.text_speed, defaults.text_size, false, true},
         {"{\"textSpeed\": ", defaults.text_speed, defaults.text_size, true},
         {"[55, 34]", defaults.text_speed, defaults.text_size, true},
     };
@@ -290,6 +293,8 @@ TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfres
         ASSERT_NO_THROW(makePlayer());
         EXPECT_FLOAT_EQ(player->settings().text_speed, c.text_speed);
         EXPECT_FLOAT_EQ(player->settings().text_size, c.text_size);
+        EXPECT_EQ(player->settings().skip_unread, c.skip_unread);
+        EXPECT_EQ(player->settings().auto_after_menu, defaults.auto_after_menu);
         EXPECT_EQ(errors.size(), c.aside ? 1u : 0u);
         player->setSettings(player->settings());
         if (c.aside) {

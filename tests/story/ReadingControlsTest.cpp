@@ -432,6 +432,7 @@ TEST_F(ReadingControlsTest, KeysAndTheWheelDoWhatTheButtonsDo)
 
 TEST_F(ReadingControlsTest, OnAPhoneEveryControlIsUnderTheThumbAndBigEnough)
 {
+    readLines(2);
     harness.engine().layout();
     float const half = 1334 / 2.f;
     auto check = [&](Object& holder) {
@@ -456,6 +457,13 @@ TEST_F(ReadingControlsTest, OnAPhoneEveryControlIsUnderTheThumbAndBigEnough)
     press("Config");
     harness.engine().layout();
     EXPECT_EQ(check(harness.require(std::string(kPlayer) + "/Prefs")), 15);
+    harness.tap(std::string(kPlayer) + "/Prefs/Close");
+    press("Log");
+    harness.engine().layout();
+    EXPECT_EQ(check(harness.require(std::string(kPlayer) + "/Backlog/Close")), 1);
+    tapObject(*harness.require(std::string(kPlayer) + "/Backlog/List/Viewport/Content").children().front());
+    harness.engine().layout();
+    EXPECT_EQ(check(harness.require(std::string(kPlayer) + "/Confirm")), 2);
 }
 
 TEST_F(ReadingControlsTest, TheSettingsOpenThePreferencesWhileReadingAndOverTheScreens)

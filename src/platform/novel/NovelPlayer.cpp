@@ -475,6 +475,7 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
         history_.back() = snapshot;
     }
     saves_.setSnapshot(std::move(snapshot));
+    refreshButtons();
 }
 
 void NovelPlayer::redisplayLine()
@@ -599,6 +600,14 @@ void NovelPlayer::refreshButtons()
     };
     mark("Game/Window/Buttons/Auto", auto_);
     mark("Game/Window/Buttons/Skip", skip_);
+    // Rolling back and forward look faded where there is no line to go to.
+    auto usable = [&](char const* path, bool can) {
+        if (Object* button = root_->find(path))
+            if (auto* image = button->get<Image>())
+                image->color.a = can ? 0.9f : 0.4f;
+    };
+    usable("Game/Window/Buttons/Rewind", running_ && history_.size() >= 2);
+    usable("Game/Window/Buttons/Forward", running_ && !ahead_.empty());
 }
 
 void NovelPlayer::menuUsed()
@@ -637,10 +646,14 @@ void NovelPlayer::notify(std::string japanese, std::string english)
     killTweens(engine_.tweens(), notice);
     notice.need<OpacityGroup>().setAlpha(1);
     notice.setActive(true);
-    fadeOpacity(engine_.tweens(), notice, 0, 0.4).wait(0).onComplete([ref = ObjectRef(notice)] {
-        if (Object* gone = ref.get())
-            gone->setActive(false);
-    });
+    // Read for a moment, then faded away.
+    engine_.tweens().delayedCall(notice.weak_from_this(), 1.2, [this, ref = ObjectRef(notice)] {
+        if (Object* shown = ref.get())
+            fadeOpacity(engine_.tweens(), *shown, 0, 0.4).onComplete([ref] {
+                if (Object* gone = ref.get())
+                    gone->setActive(false);
+            });
+    }, TimeMode::Scaled);
 }
 
 void NovelPlayer::pressQuickSave()
@@ -701,6 +714,11 @@ bool NovelPlayer::wheel(Vec2 notches)
 bool NovelPlayer::backlogOpen() const
 {
     return backlog_view_->isOpen();
+}
+
+bool NovelPlayer::ownViewOpen() const
+{
+    return backlogOpen() || save_load_->isOpen() || prefsOpen();
 }
 
 void NovelPlayer::openBacklog()

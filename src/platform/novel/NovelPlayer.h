@@ -160,6 +160,8 @@ public:
     void openBacklog();
     void closeBacklog();
     bool backlogOpen() const;
+    // The backlog, the save list or the preferences lie over the reading view.
+    bool ownViewOpen() const;
     void pressSave();
     // Without on_menu, the menu opens the player's own load list.
     void pressMenu();

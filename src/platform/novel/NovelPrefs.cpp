@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -56,28 +57,19 @@ void writeJson(std::optional<std::filesystem::path> const& folder, char const* n
 }
 
 // A setting of the wrong type takes its default, with a line naming it.
-float number(json const& in, char const* key, float fallback)
+template <class T>
+T setting(json const& in, char const* key, T fallback)
 {
     auto it = in.find(key);
     if (it == in.end())
         return fallback;
-    if (!it->is_number()) {
-        log::warning(std::string("Novel setting \"") + key + "\" is not a number (" + it->dump() + "); the default is used");
+    constexpr bool kFlag = std::is_same_v<T, bool>;
+    if (kFlag ? !it->is_boolean() : !it->is_number()) {
+        log::warning(std::string("Novel setting \"") + key + "\" is not " + (kFlag ? "true or false" : "a number") + " ("
+            + it->dump() + "); the default is used");
         return fallback;
     }
-    return it->get<float>();
-}
-
-bool flag(json const& in, char const* key, bool fallback)
-{
-    auto it = in.find(key);
-    if (it == in.end())
-        return fallback;
-    if (!it->is_boolean()) {
-        log::warning(std::string("Novel setting \"") + key + "\" is not true or false (" + it->dump() + "); the default is used");
-        return fallback;
-    }
-    return it->get<bool>();
+    return it->get<T>();
 }
 
 }
@@ -94,12 +86,12 @@ void NovelSettings::clamp()
 NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(std::move(folder))
 {
     if (auto in = readJson(folder_, "settings.json", settings_file_)) {
-        settings_.text_speed = number(*in, "textSpeed", settings_.text_speed);
-        settings_.auto_delay = number(*in, "autoDelay", settings_.auto_delay);
-        settings_.auto_per_char = number(*in, "autoPerChar", settings_.auto_per_char);
-        settings_.text_size = number(*in, "textSize", settings_.text_size);
-        settings_.skip_unread = flag(*in, "skipUnread", settings_.skip_unread);
-        settings_.auto_after_menu = flag(*in, "autoAfterMenu", settings_.auto_after_menu);
+        settings_.text_speed = setting(*in, "textSpeed", settings_.text_speed);
+        settings_.auto_delay = setting(*in, "autoDelay", settings_.auto_delay);
+        settings_.auto_per_char = setting(*in, "autoPerChar", settings_.auto_per_char);
+        settings_.text_size = setting(*in, "textSize", settings_.text_size);
+        settings_.skip_unread = setting(*in, "skipUnread", settings_.skip_unread);
+        settings_.auto_after_menu = setting(*in, "autoAfterMenu", settings_.auto_after_menu);
         settings_.clamp();
     }
     if (auto in = readJson(folder_, "read.json", read_file_)) {

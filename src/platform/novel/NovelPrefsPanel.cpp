@@ -69,7 +69,7 @@ std::string noteOf(NovelSettings const& settings, NovelLanguage language)
     bool const english = language == NovelLanguage::English;
     std::string note = settings.skip_unread
         ? (english ? "Skip passes over unread lines too." : "スキップは未読の行も飛ばします。")
-        : (english ? "Skip passes over lines already read only." : "スキップは既読の行だけ飛ばします。");
+        : (english ? "Skip passes over lines already read." : "スキップは既読の行だけ飛ばします。");
     note += '\n';
     note += settings.auto_after_menu
         ? (english ? "Auto-forward stays on after a menu." : "メニューを使った後もオートを続けます。")
