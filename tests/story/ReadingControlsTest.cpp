@@ -243,7 +243,7 @@ TEST_F(ReadingControlsTest, AQuickSaveComesBackToItsLineAndStage)
     frame();
     EXPECT_EQ(text(), saved);
     EXPECT_EQ(player().stage().state(), stage);
-    EXPECT_TRUE(GameController::isNovelReading) << "the same chapter, still read";
+    EXPECT_TRUE(game().isNovelReading) << "the same chapter, still read";
     EXPECT_EQ(player().label(), "kashi_main_001");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
