@@ -132,15 +132,17 @@ TEST_F(InputMapperTest, LosingTheWindowPausesAndCancelsHeldPresses)
 
 TEST_F(InputMapperTest, KeysBecomeTextEditsOnlyWhileAFieldHasFocus)
 {
-    auto out = feed({key(SDLK_BACKSPACE), key(SDLK_RETURN), key(SDLK_SPACE), key(SDLK_AC_BACK), key(SDLK_a)});
-    ASSERT_EQ(out.size(), 4u);
+    auto out = feed({key(SDLK_BACKSPACE), key(SDLK_RETURN), key(SDLK_SPACE), key(SDLK_AC_BACK), key(SDLK_b), key(SDLK_a)});
+    ASSERT_EQ(out.size(), 5u) << "a letter is a key only when the game has a use for it";
     EXPECT_EQ(std::get<KeyEvent>(out[0]).key, Key::Backspace);
     EXPECT_EQ(std::get<KeyEvent>(out[1]).key, Key::Enter);
     EXPECT_EQ(std::get<KeyEvent>(out[2]).key, Key::Space);
     EXPECT_EQ(std::get<KeyEvent>(out[3]).key, Key::Escape);
+    EXPECT_EQ(std::get<KeyEvent>(out[4]).key, Key::A);
 
     mapper.setTextInputActive(true);
-    out = feed({text(SDL_TEXTINPUT, "a"), key(SDLK_BACKSPACE), key(SDLK_SPACE), key(SDLK_RETURN), key(SDLK_ESCAPE)});
+    out = feed({text(SDL_TEXTINPUT, "a"), key(SDLK_a), key(SDLK_BACKSPACE), key(SDLK_SPACE), key(SDLK_RETURN),
+        key(SDLK_ESCAPE)});
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(std::get<TextEvent>(out[0]).kind, TextEvent::Kind::Commit);
     EXPECT_EQ(std::get<TextEvent>(out[1]).kind, TextEvent::Kind::Backspace);

@@ -158,8 +158,8 @@ void InputMapper::keyDown(SDL_Event const& event, std::vector<InputEvent>& out)
             out.push_back(TextEvent{TextEvent::Kind::Submit, {}});
             return;
         }
-        // A typed blank is text for the field, not a key for the game.
-        if (code == SDLK_SPACE)
+        // A typed character (a blank, a letter) is text for the field, not a key for the game.
+        if (code >= SDLK_SPACE && code < 127)
             return;
     }
     if (event.key.repeat)
