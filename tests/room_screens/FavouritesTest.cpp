@@ -260,7 +260,11 @@ TEST_F(FavouritesTest, WithEverySlotUsedTheChosenSlotIsOverwrittenAndItsOldPhoto
     harness.key(Key::Escape);
     settle();
     EXPECT_FALSE(harness.engine().find("PopUpLayer/U5_SaveKakunin")) << "the back key says no";
-    tapAndSettle(tile(2) + "/Frame");
+    harness.tap(tile(2) + "/Frame");
+    harness.tap("PopUpLayer/U5_SaveKakunin/Bg/Ok");
+    settle();
+    EXPECT_TRUE(shown("PopUpLayer/U5_SaveKakunin")) << "a tap during the fade-in is not taken";
+    EXPECT_EQ(slot(2)[Util::kOkiniPhotoCell], "12");
     tapAndSettle("PopUpLayer/U5_SaveKakunin/Bg/Ok");
     settle();
     ASSERT_TRUE(shown(kPhotoPopUp));

@@ -34,6 +34,9 @@ InstallSettings offline(std::filesystem::path const& folder)
 {
     InstallSettings settings;
     settings.database_file = (folder / "online.db").string();
+    // The camera's album in the run's folder, and a share that opens nothing.
+    settings.gallery_dir = (folder / "album").string();
+    settings.opener = "true";
     return settings;
 }
 
