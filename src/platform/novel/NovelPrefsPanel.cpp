@@ -83,11 +83,8 @@ NovelPrefsPanel::NovelPrefsPanel() = default;
 
 NovelPrefsPanel::NovelPrefsPanel(NovelPrefsPanel const& other) : BehaviourOf(other) {}
 
-NovelPrefsPanel::~NovelPrefsPanel()
-{
-    if (sample_)
-        sample_->clear();
-}
+// The sample's line pictures are children of the panel and go with it.
+NovelPrefsPanel::~NovelPrefsPanel() = default;
 
 void NovelPrefsPanel::declare()
 {
