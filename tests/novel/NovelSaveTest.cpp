@@ -195,6 +195,49 @@ TEST_F(NovelSaveTest, DamagedNewerAndMovedSavesNeverBreakTheList)
     EXPECT_EQ(player->currentText(), "店の扉のベルが鳴った。");
 }
 
+TEST_F(NovelSaveTest, ADamagedThumbnailLeavesTheSaveAndIsKeptAsideWhenTheSlotIsSavedAgain)
+{
+    struct Case {
+        char const* name;
+        bool with_picture;  // the new save of the slot has a picture of its own
+    };
+    size_t const slot = NovelSaveManager::kFirstBookmarkSlot;
+    auto const png = folder / "novel" / ("save_" + std::to_string(slot) + ".png");
+    std::string const damage = "not a picture";
+    for (Case const c : {Case{"a new picture", true}, Case{"no picture", false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "novel");
+        makePlayer();
+        player->jumpToLabel("kashi_main_001");
+        ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+        ASSERT_TRUE(player->writeCurrentState(slot));
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(png, damage, error));
+        errors.clear();
+
+        makePlayer();
+        EXPECT_TRUE(player->saves().slot(slot).has_data) << "the save went with its picture";
+        EXPECT_EQ(player->saves().slot(slot).thumbnail, nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+        EXPECT_EQ(test::readFile(png), damage) << "a damaged picture is left until its slot is saved";
+
+        player->jumpToLabel("kashi_main_001");
+        ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+        if (c.with_picture)
+            ASSERT_TRUE(player->writeCurrentState(slot));
+        else
+            ASSERT_TRUE(player->saves().write(slot, player->saves().snapshot()));
+        auto aside = png;
+        aside += ".damaged-1";
+        EXPECT_EQ(test::readFile(aside), damage);
+        EXPECT_EQ(std::filesystem::exists(png), c.with_picture);
+        makePlayer();
+        EXPECT_EQ(player->saves().slot(slot).thumbnail != nullptr, c.with_picture);
+        EXPECT_EQ(errors.size(), 1u) << errors.back();
+    }
+}
+
 TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
 {
     NovelSaveData save;

@@ -1,5 +1,7 @@
 #include "platform/novel/NovelSaveManager.h"
 
+#include <span>
+#include <string_view>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -30,6 +32,7 @@ NovelSaveData NovelSaveManager::readSlot(size_t index)
     NovelSaveData empty;
     empty.type = typeOf(index);
     found_[index] = FoundFile::Usable;
+    thumbnail_found_[index] = FoundFile::Usable;
     if (!folder_)
         return empty;
     auto const path = file(index, ".json");
@@ -50,13 +53,28 @@ NovelSaveData NovelSaveManager::readSlot(size_t index)
     }
     save->type = typeOf(index);
     // Only the slot's own picture beside it is read, whatever the file names.
-    if (thumbnail == file(index, ".png").filename().string()) {
-        std::string error;
-        save->thumbnail = readImageFile(file(index, ".png"), &error);
-        if (!save->thumbnail)
-            log::warning("Novel save " + path.string() + " has no readable thumbnail: " + error);
-    }
+    if (thumbnail == file(index, ".png").filename().string())
+        save->thumbnail = readThumbnail(index);
     return std::move(*save);
+}
+
+TexturePtr NovelSaveManager::readThumbnail(size_t index)
+{
+    auto const path = file(index, ".png");
+    FileRead read = readWholeFile(path);
+    std::string why = read.error;
+    TexturePtr picture;
+    if (read.status == FileRead::Status::Ok)
+        picture = decodeImage(std::span(reinterpret_cast<uint8_t const*>(read.bytes.data()), read.bytes.size()), &why);
+    thumbnail_found_[index] = read.status == FileRead::Status::Missing ? FoundFile::Usable : foundFile(read, !picture);
+    if (read.status == FileRead::Status::Missing)
+        log::warning("Novel save thumbnail " + path.string() + " is missing; the save shows without it");
+    else if (thumbnail_found_[index] == FoundFile::Unusable)
+        log::error("Novel save thumbnail " + path.string() + " is damaged (" + why
+            + "); the save shows without it and the file is kept aside when the slot is saved");
+    else if (!picture)
+        log::error("Novel save thumbnail " + path.string() + " cannot be opened (" + why + "); the save shows without it");
+    return picture;
 }
 
 void NovelSaveManager::loadAll()
@@ -88,8 +106,11 @@ bool NovelSaveManager::write(size_t index, NovelSaveData save)
     std::string error;
     std::string thumbnail_name;
     // Nor its picture is replaced while a save that could not be opened is there.
-    if (slot.thumbnail && found_.at(index) != FoundFile::Unopenable) {
-        if (writePngFile(*slot.thumbnail, file(index, ".png"), &error))
+    bool const keep_picture = found_.at(index) == FoundFile::Unopenable;
+    if (slot.thumbnail && !keep_picture) {
+        auto png = encodePng(*slot.thumbnail, &error);
+        if (png && writeStoreFile(file(index, ".png"), std::string_view(reinterpret_cast<char const*>(png->data()), png->size()),
+                       thumbnail_found_.at(index), error))
             thumbnail_name = file(index, ".png").filename().string();
         else
             log::error("Novel save thumbnail " + file(index, ".png").string() + " not written: " + error);
@@ -98,9 +119,27 @@ bool NovelSaveManager::write(size_t index, NovelSaveData save)
         log::error("Novel save " + file(index, ".json").string() + " not written: " + error);
         return false;
     }
-    if (thumbnail_name.empty())
-        std::filesystem::remove(file(index, ".png"), ec);
+    if (thumbnail_name.empty() && !keep_picture)
+        removeThumbnail(index);
     return true;
+}
+
+void NovelSaveManager::removeThumbnail(size_t index)
+{
+    auto const path = file(index, ".png");
+    std::error_code ec;
+    if (thumbnail_found_.at(index) == FoundFile::Unusable && std::filesystem::exists(path, ec)) {
+        std::string error;
+        auto aside = setFileAside(path, error);
+        if (aside.empty())
+            log::error("The damaged novel save thumbnail " + path.string() + " cannot be moved aside (" + error + ")");
+        else
+            log::warning("damaged " + path.string() + " kept as " + aside.string());
+        thumbnail_found_[index] = FoundFile::Usable;
+        return;
+    }
+    if (thumbnail_found_.at(index) != FoundFile::Unopenable)
+        std::filesystem::remove(path, ec);
 }
 
 void NovelSaveManager::deleteAll()

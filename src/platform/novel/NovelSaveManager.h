@@ -17,7 +17,9 @@ namespace qm {
 // Each slot is a file in `folder` ("save_<slot>.json", thumbnail "save_<slot>.png"), replaced
 // atomically. A file that is damaged or from a newer version shows as an empty slot after one
 // log line; it is left as it is until that slot is saved again, and then moved aside
-// ("save_<slot>.json.damaged-N") first. One that cannot be opened is never replaced.
+// ("save_<slot>.json.damaged-N") first. One that cannot be opened is never replaced. A damaged
+// thumbnail is treated alike: the save shows without it, and the picture is kept aside
+// ("save_<slot>.png.damaged-N") when the slot is saved again.
 class NovelSaveManager {
 public:
     static constexpr size_t kAutoMainSlot = 0;
@@ -61,12 +63,16 @@ public:
 private:
     bool copySnapshotTo(size_t index);
     NovelSaveData readSlot(size_t index);
+    TexturePtr readThumbnail(size_t index);
+    // A slot's picture gone with its save: a damaged one is kept aside instead.
+    void removeThumbnail(size_t index);
     std::filesystem::path file(size_t index, char const* extension) const;
 
     std::optional<std::filesystem::path> folder_;
     NovelSaveData snapshot_;
     std::array<NovelSaveData, kSlotCount + 1> slots_;
     std::array<FoundFile, kSlotCount + 1> found_{};
+    std::array<FoundFile, kSlotCount + 1> thumbnail_found_{};
 };
 
 }
