@@ -196,6 +196,15 @@ std::string getStoryEnglishName(const Str& str, int pair, int type, int volume)
     return row ? row->ENG : std::string();
 }
 
+std::optional<std::string> getChapterTitle(const Str& str, int pair, int volume, int chapter)
+{
+    auto const prefix = Util::getStoryTop(pair, Const::STORY_KBN_MAIN);
+    for (auto const& row : str.Story)
+        if (row.ID.find(prefix) != std::string::npos && parseInt(row.PARA1) == volume && parseInt(row.PARA2) == chapter)
+            return textOf(row, Const::STR_ITEM_2);
+    return std::nullopt;
+}
+
 std::string changeJPStoryNameTrim(std::string_view name)
 {
     std::string out(name);

@@ -4,6 +4,7 @@
 #include "content/Str.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ std::string getShouStr2(int no);
 std::string getStoryName(const Str& str, int pair, int type, int volume);
 std::string getStoryJPName(const Str& str, int pair, int type, int volume);
 std::string getStoryEnglishName(const Str& str, int pair, int type, int volume);
+// The chapter title (JP2, ENG2 in English) of the first `Story` row whose ID contains the pair's
+// main-story prefix and whose PARA1 and PARA2 are the volume and the chapter; nullopt when none.
+std::optional<std::string> getChapterTitle(const Str& str, int pair, int volume, int chapter);
 // Every pair title tag removed, the long tag of the first pair before its short one.
 std::string changeJPStoryNameTrim(std::string_view name);
 // Title of the side story calcSubStoryID(pair, number): ENG in English, JP without the pair's

@@ -314,6 +314,37 @@ void GameController::CloseLastWindow()
         CloseWindow(save_parent_id);
 }
 
+void GameController::RestoreWindowBeforeLoading()
+{
+    LoadingScreen::Instance().ShowInstantly();
+    if (save_parent_id == SCENE_ID::None) {
+        log::error("No screen to go back to from the save list");
+        return;
+    }
+    next_scene_id = save_parent_id;
+    log::info("Restore : " + sceneIdName(next_scene_id));
+    GetScene(next_scene_id).Restore();
+}
+
+void GameController::popUpAdvSave(std::string const& str) { openSioriPopUp(popup_adv_save, *save_window, str, true); }
+
+void GameController::openSioriPopUp(ObjectPtr const& source, Object& parent, std::string const& str, bool fromReading)
+{
+    if (!source) {
+        log::error("The bookmark pop-up cannot be opened: no template for it");
+        return;
+    }
+    Object& popup = instantiate(*source, parent);
+    for (auto const& component : popup.components()) {
+        if (auto* view = dynamic_cast<SioriPopUpView*>(component.get())) {
+            view->init(str, fromReading);
+            return;
+        }
+    }
+    log::error("The bookmark pop-up template " + popup.name() + " has no bookmark pop-up behaviour");
+    destroy(popup);
+}
+
 void GameController::ShowToast(LocalizeString const& message, std::function<void()> postAction)
 {
     Object& toast = instantiate(*commonToast, *pop_up_layer);
@@ -367,6 +398,12 @@ void GameController::goBack()
     if (Object* layer = save_window.get();
         layer && layer->activeInHierarchy() && backOnPopUps(*layer, player ? &player->root() : nullptr))
         return;
+    // The favourites lie over the screens and over the story being read.
+    if (Object& favourites = GetScene(SCENE_ID::U9).object(); favourites.activeInHierarchy())
+        if (BackAction* action = backActionOf(favourites)) {
+            action->onBack();
+            return;
+        }
     if (reading) {
         player->handleKey(Key::Escape);
         return;

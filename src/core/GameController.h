@@ -189,6 +189,14 @@ public:
     void startFadeNovel(int mode, std::string const& str, std::string const& name);
     void CloseWindow(SCENE_ID uid);
     void CloseLastWindow();
+    // Back to the screen a save list was opened over (save_parent_id), behind a flash of the
+    // loading overlay: it becomes current again and is restored.
+    void RestoreWindowBeforeLoading();
+    // The chooser between bookmarks and favourites (popup_adv_save) over the story being read:
+    // "U2" saves, "U9" reads.
+    void popUpAdvSave(std::string const& str);
+    // A copy of a chooser template under `parent`, set up with init(str, fromReading).
+    void openSioriPopUp(ObjectPtr const& source, Object& parent, std::string const& str, bool fromReading);
 
     // News and releases. The three reads are made once the online database has started: the news
     // into newsList, the released side stories into releasedStoryList and the released items the

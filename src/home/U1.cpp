@@ -281,20 +281,8 @@ void U1::goU6()
 
 void U1::openSiori(bool fromReading)
 {
-    if (!siori_popup) {
-        log::error("The bookmark pop-up cannot be opened: the home screen has no template for it");
-        return;
-    }
-    Object& parent = fromReading ? *game().save_window : *game().pop_up_layer;
-    Object& popup = instantiate(*siori_popup, parent);
-    for (auto const& component : popup.components()) {
-        if (auto* view = dynamic_cast<SioriPopUpView*>(component.get())) {
-            view->init("U9", fromReading);
-            return;
-        }
-    }
-    log::error("The bookmark pop-up template " + popup.name() + " has no bookmark pop-up behaviour");
-    destroy(popup);
+    GameController& g = game();
+    g.openSioriPopUp(siori_popup, fromReading ? *g.save_window : *g.pop_up_layer, "U9", fromReading);
 }
 
 void U1::ResetGame()

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "platform/novel/NovelPlayer.h"
 #include "story/AdvController.h"
+#include "story/SaveLoadWindow.h"
 #include "story/StoryLaunch.h"
 
 namespace qm {
@@ -44,6 +45,8 @@ void NovelUi::connect(NovelPlayer& player)
     player.on_back = [this] { menu_->backButtonClicked(); };
     player.on_menu = [this] { menu_->endSinario(); };
     player.on_backlog_open = [&game] { StoryLaunch::of(game).Sample(); };
+    player.on_save = [&game] { game.popUpAdvSave("U2"); };
+    StoryLaunch::of(game).showLoadWindow = [&game](int mode, bool) { showLoadWindow(game, mode); };
     mainGame = player.root().require("Game");
     playLayer->setAsLastSibling();
     AdvController& view = playLayer->need<AdvController>();

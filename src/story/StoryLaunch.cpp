@@ -13,6 +13,7 @@
 #include "platform/novel/NovelPlayer.h"
 #include "platform/novel/NovelScreens.h"
 #include "story/NovelPlayLayer.h"
+#include "story/NovelSaveLoadView.h"
 #include "story/U2_1.h"
 
 #include <algorithm>
@@ -179,7 +180,10 @@ void StoryLaunch::ShowAutoSaveButton(bool visible)
 bool StoryLaunch::saveLoadViewActive() const
 {
     NovelPlayer* player = game().novelPlayer();
-    return player && player->saveLoadScreen().isOpen();
+    if (player && player->saveLoadScreen().isOpen())
+        return true;
+    Object* list = game().save_window->find("SaveLoad");
+    return list && list->need<NovelSaveLoadView>().isOpen();
 }
 
 void StoryLaunch::DeleteAllSaves()

@@ -20,6 +20,11 @@
 #include "story/U5_3_PopUpBuy.h"
 #include "story/U9_LoadPopUp.h"
 #include "story/U9_SioriPopUp2.h"
+#include "story/NovelSaveLoadItem.h"
+#include "story/NovelSaveLoadView.h"
+#include "story/U9.h"
+#include "story/U9_SaveLoadItemOne2.h"
+#include "story/U9_SioriPopUp.h"
 
 #include <string>
 
@@ -48,6 +53,11 @@ void registerStoryScreens(BehaviourRegistry& registry)
     registry.add<U3_PopUpPointNo>(std::string(U3_PopUpPointNo::kTypeName));
     registry.add<U9_LoadPopUp>(std::string(U9_LoadPopUp::kTypeName));
     registry.add<U9_SioriPopUp2>(std::string(U9_SioriPopUp2::kTypeName));
+    registry.add<U9_SioriPopUp>(std::string(U9_SioriPopUp::kTypeName));
+    registry.add<U9>(std::string(U9::kTypeName));
+    registry.add<U9_SaveLoadItemOne2>(std::string(U9_SaveLoadItemOne2::kTypeName));
+    registry.add<NovelSaveLoadView>(std::string(NovelSaveLoadView::kTypeName));
+    registry.add<NovelSaveLoadItem>(std::string(NovelSaveLoadItem::kTypeName));
 }
 
 }

@@ -97,13 +97,8 @@ void U2_3::labelChapters()
     int const p = current_char_no;
     int const volume = game().select_story_no;
     int const count = Util::getShoLastNo(p, volume);
-    std::string const prefix = Util::getStoryTop(p, 1);
-    bool const english = game().getGengo() == 1;
     for (int i = 1; i <= count && static_cast<size_t>(i) <= testObjs.size(); ++i) {
-        std::string title;
-        for (StrItem const& row : game().str_list->Story)
-            if (row.ID.find(prefix) != std::string::npos && parseInt(row.PARA1) == volume && parseInt(row.PARA2) == i)
-                title = english ? row.ENG2 : row.JP2;
+        std::string const title = StrManager::getChapterTitle(*game().str_list, p, volume, i).value_or("");
         Object& button = *testObjs[static_cast<size_t>(i - 1)];
         button.setActive(true);
         button.require<Label>("Text").setText(StrManager::getShouStr2(i) + " : " + title);

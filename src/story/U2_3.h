@@ -50,12 +50,13 @@ public:
     void SetCurrentStoryID(std::string id) { current_story_id = std::move(id); }
     void StartTextStory();
     void backTest();
+    // Text mode with a text reader: chapters are read as a page.
+    bool readsAsText() const;
 
 private:
     void findParts();
     void showTitles();
     void labelChapters();
-    bool readsAsText() const;
     // The id as the analytics report names it: with "_en" in English.
     std::string loggedId() const;
 };

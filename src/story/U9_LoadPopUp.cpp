@@ -10,6 +10,15 @@
 #include "core/PopUp.h"
 #include "story/StoryLaunch.h"
 #include "story/U2_2.h"
+#include "story/U2_3.h"
+#include "story/U3_2.h"
+#include "story/U9.h"
+#include "content/StrManager.h"
+#include "content/Util.h"
+#include "core/LoadingScreen.h"
+#include "platform/analytics/AnalyticsManager.h"
+#include "story/NovelSaveLoadView.h"
+#include "story/SaveLoadWindow.h"
 
 namespace qm {
 
@@ -52,6 +61,14 @@ U9_LoadPopUp* U9_LoadPopUp::open(ObjectPtr const& source, Object& parent)
 void U9_LoadPopUp::setText(std::string const& text)
 {
     object().require<Label>("Bg/Text").setText(text);
+}
+
+void U9_LoadPopUp::init(int favourite)
+{
+    fadeInThenTakeTaps(*this);
+    kbn = 1;
+    no = favourite;
+    setText(readStory.GetString());
 }
 
 void U9_LoadPopUp::init(size_t index)
@@ -120,11 +137,13 @@ void U9_LoadPopUp::ok()
         return;
     GameController& g = game();
     switch (kbn) {
+    case 1:
+        readFavourite();
+        break;
     case 2:
         keepCurrentPlace();
         g.CloseLastWindow();
-        if (NovelPlayer* player = g.novelPlayer())
-            StoryLaunch::of(g).LoadStoryAsnyc(player->saves().slot(item), static_cast<int>(item));
+        saveLoadView(g).advLoadFromCommonMenu(item);
         break;
     case 3:
         selectMainAutoSave(g);
@@ -149,12 +168,63 @@ void U9_LoadPopUp::ok()
         g.story_go_kbn = -1;
         g.select_story_kbn = 2;
         g.select_story_no = no;
-        g.startFadeNovel(1, w_str, w_name);
+        if (U3_2& list = g.GetScene(SCENE_ID::U3_2).object().need<U3_2>(); list.readsAsText())
+            list.startLogStory(no, w_name, w_str);
+        else
+            g.startFadeNovel(1, w_str, w_name);
         break;
     default:
         break;
     }
     close();
+}
+
+void U9_LoadPopUp::readFavourite()
+{
+    GameController& g = game();
+    keepCurrentPlace();
+    g.load_flg = true;
+    auto const& row = g.save_data->adv_okini.at(static_cast<size_t>(no));
+    int const pair = row[0];
+    if (row[1] == 1) {
+        int const volume = row[2];
+        g.select_char_no = pair;
+        g.select_story_no = volume;
+        g.select_sinario_no = 1;
+        g.select_story_kbn = 1;
+        std::string const id = Util::getStoryFileName(pair, 1, Util::getStoryFirstNo(pair, volume));
+        LoadingScreen::Instance().Show(false);
+        if (U2_3& screen = g.GetScene(SCENE_ID::U2_3).object().need<U2_3>(); screen.readsAsText()) {
+            screen.fromSave = true;
+            g.changeScene(1, g.save_parent_id, SCENE_ID::U2_3, -1);
+            screen.current_char_no = pair;
+            screen.current_story_id = id;
+            screen.goNovel();
+        } else {
+            StoryLaunch::of(g).StartStoryAsync(id);
+        }
+        g.CloseLastWindow();
+        AnalyticsManager::LogEvent("U_9_1", "FavoriteMainStory_ResumeRead", id);
+    } else {
+        int const number = row[2];
+        g.select_story_kbn = 2;
+        g.select_char_no = pair;
+        g.select_story_no = number;
+        std::string const id = StrManager::calcSubStoryID(pair, number);
+        std::string const title = Util::getIdToSubStoryName(*g.str_list, id, g.getGengo());
+        g.CloseLastWindow();
+        LoadingScreen::Instance().Show(false);
+        if (U3_2& list = g.GetScene(SCENE_ID::U3_2).object().need<U3_2>(); list.readsAsText()) {
+            list.fromSave = true;
+            g.changeScene(1, SCENE_ID::U9, SCENE_ID::U3_2, -1);
+            list.startLogStory(number, id, StrManager::changeJPStoryNameTrim(title));
+        } else {
+            g.startFadeNovel(1, title, id);
+        }
+        AnalyticsManager::LogEvent("U_9_1", "FavoriteSubStory_ResumeRead", id);
+    }
+    g.GetScene(SCENE_ID::U9).object().need<U9>().close();
+    g.GetScene(SCENE_ID::U1).object().setActive(false);
 }
 
 void U9_LoadPopUp::close()

@@ -11,7 +11,7 @@ namespace qm {
 
 // The question before reading: a save-list slot, or a volume or side story that has an
 // autosave. `kbn` says what yes does:
-//   2 the bookmark in `item`, 3 the main autosave over
+//   1 the favourite `no` from its start, 2 the bookmark in `item`, 3 the main autosave over
 //   the pair screen, 4 the side autosave over the side-story pairs, 20 the volume `no` from its
 //   start, 30 the side story `no` (`w_name`, titled `w_str`) from its start; any other closes.
 // Its buttons act only once it has faded in and until it begins to close.
@@ -34,6 +34,8 @@ public:
     // A copy of the template under `parent`; null, with a log line, without one.
     static U9_LoadPopUp* open(ObjectPtr const& source, Object& parent);
 
+    // The favourite slot `no`.
+    void init(int no);
     // The save-list item `index`.
     void init(size_t index);
     // A volume tap while the main story has an autosave.
@@ -48,6 +50,7 @@ public:
 
 private:
     void setText(std::string const& text);
+    void readFavourite();
 };
 
 }

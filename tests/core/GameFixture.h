@@ -177,8 +177,8 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingHome>(environment, &calls); });
             else if (id == SCENE_ID::U20)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingTitle>(environment, &calls); });
-            else if (id == SCENE_ID::U7)
-                continue;  // the real settings: nothing here watches them
+            else if (id == SCENE_ID::U7 || id == SCENE_ID::U9)
+                continue;  // the real settings and favourites: nothing here watches them
             else if (id == SCENE_ID::U6)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U6>>(&calls); });
             else if (id == SCENE_ID::U2_1)

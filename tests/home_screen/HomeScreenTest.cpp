@@ -407,11 +407,16 @@ TEST_F(HomeScreenTest, TheResetButtonIsThereOnlyInDebugBuildsAndClearsEverything
     EXPECT_THAT(story.calls, Contains("DeleteAllSaves"));
 }
 
-TEST_F(HomeScreenTest, TheMenusBookmarkEntryNeedsTheBookmarkPopUp)
+TEST_F(HomeScreenTest, TheMenusBookmarkEntryOpensTheChooserAndNeedsItsTemplate)
 {
     home().openSiori(false);
+    EXPECT_TRUE(harness.isActive("PopUpLayer/U9_SioriPopUp"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    home().siori_popup = nullptr;
+    home().openSiori(false);
     EXPECT_THAT(errors, Contains(HasSubstr("no template")));
-    EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
+    EXPECT_EQ(harness.require("PopUpLayer").childCount(), 1u);
 }
 
 }
