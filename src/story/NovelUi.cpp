@@ -30,7 +30,9 @@ void NovelUi::update(float)
 bool NovelUi::coveredByGame(NovelPlayer const& player) const
 {
     // The common menu, the settings opened while reading, a fade: anything of the layer's own
-    // over the player but its title bar.
+    // over the player but its title bar; and the favourites, which lie above the layer.
+    if (GameController::Instance->GetScene(SCENE_ID::U9).object().activeSelf())
+        return true;
     for (auto const& child : object().children())
         if (child.get() != &player.root() && child.get() != playLayer.get() && child->activeSelf() && !child->destroyed())
             return true;
