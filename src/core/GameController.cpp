@@ -390,6 +390,11 @@ void GameController::onKey(Key key)
 
 void GameController::goBack()
 {
+    // A full-screen fade covers the screens as it covers them from taps: the key waits for its
+    // end too, or the screen it leaves would go back while the next one is shown.
+    for (ObjectRef const* layer : {&pop_up_layer, &save_window})
+        if (Object* under = layer->get(); under && fade_obj && under->child(fade_obj->name()))
+            return;
     if (Object* popups = pop_up_layer.get(); popups && popups->activeInHierarchy() && backOnPopUps(*popups))
         return;
     NovelPlayer* player = novelPlayer();

@@ -92,6 +92,18 @@ std::string PlayedGame::untilTappable(std::string const& path)
     }
 }
 
+bool PlayedGame::acceptTerms()
+{
+    if (!untilTappable("PopUpLayer/KiyakuPopUp/Bg/Toggle").empty())
+        return false;
+    // A pop-up takes taps once its fade-in is over.
+    frame(30);
+    harness_.tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
+    harness_.tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
+    frame(60);
+    return !engine().find("PopUpLayer/KiyakuPopUp");
+}
+
 std::string PlayedGame::screen()
 {
     GameController* game = GameController::Instance;

@@ -28,6 +28,10 @@ public:
     // empty when it does, else why not.
     std::string untilTappable(std::string const& path);
 
+    // The first start's terms of use accepted as a player does, once they have faded in; false
+    // when they never came.
+    bool acceptTerms();
+
     // What the player is looking at: the current screen, the pop-ups shown over it (top-most
     // last) and the story being read. "U20+KiyakuPopUp", "U4_3+U4_3_PopUpItem", "U2_3+reading".
     std::string screen();
