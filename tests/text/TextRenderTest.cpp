@@ -127,6 +127,38 @@ TEST_F(TextRenderTest, ScaleGivesMorePixelsForTheSameRect)
     EXPECT_LT(ratio, 5.5);
 }
 
+// A window smaller or larger than the canvas draws labels at another scale, where glyph advances,
+// rounded to whole pixels at every size, add up otherwise than where the lines were broken: no
+// line may come out longer than it was laid out, or its end is cut off at the picture's edge.
+TEST_F(TextRenderTest, NoLineIsCutAtAnyScaleOfTheWindow)
+{
+    TextStyle style;
+    style.font_size = 26;
+    std::string const news = "Winter coats for Yuzuki and Hazuki, Kyoma's fur-collar coat, the \"Quillmere in Snow\" "
+                             "wallpaper and more are now in the shop. Volume 6 of the Tailor Detectives main story, "
+                             "\"The Last Garment\", is coming in February 2027. Stay tuned! Enquiries received from 28 "
+                             "December to 4 January will be answered from 5 January.";
+    TextLayout const layout = engine->layout(news, style, {610, 400});
+    ASSERT_GT(layout.lines.size(), 4u);
+    for (float scale : {0.944f, 0.9f, 0.75f, 1.1f, 1.37f}) {
+        SCOPED_TRACE(scale);
+        TextEngine::Picture const picture = engine->picture(layout, scale);
+        Texture texture(picture.width, picture.height);
+        engine->render(layout, scale, texture);
+        for (TextLine const& line : layout.lines) {
+            int const top = static_cast<int>((line.y - picture.rect.y) * scale);
+            int const bottom = std::min(texture.height(), static_cast<int>((line.y + line.height - picture.rect.y) * scale));
+            int right = -1;
+            for (int y = std::max(0, top); y < bottom; ++y)
+                for (int x = 0; x < texture.width(); ++x)
+                    if (texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3] > 0)
+                        right = std::max(right, x);
+            // A glyph's ink ends short of its advance: ink in the picture's last column was cut there.
+            EXPECT_LT(right, texture.width() - 1) << "a line of " << line.width << " units is cut off";
+        }
+    }
+}
+
 TEST_F(TextRenderTest, RenderClearsTheTarget)
 {
     TextLayout layout = engine->layout("a", TextStyle{}, {100, 100});

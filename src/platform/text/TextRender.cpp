@@ -96,6 +96,18 @@ std::vector<std::string> chunks(std::string const& text, size_t per_chunk)
     return out;
 }
 
+// The font a run is drawn in at `scale`: its size scaled, and a pixel smaller while the run would
+// still come out wider than it was laid out (glyph advances are whole pixels at every size, so
+// they add up otherwise at another size, and the end of the line would be cut off).
+Font* fittingFont(FontLibrary& fonts, TextRun const& run, float scale)
+{
+    Font* font = fonts.font(run.font_size * scale, run.bold, run.italic);
+    int const room = static_cast<int>(std::ceil(run.width * scale));
+    while (font && font->pixelSize() > 1 && font->width(run.text) > room)
+        font = fonts.font(static_cast<float>(font->pixelSize() - 1), run.bold, run.italic);
+    return font;
+}
+
 }
 
 TextEngine::Picture TextEngine::picture(TextLayout const& layout, float scale) const
@@ -125,7 +137,7 @@ void TextEngine::render(TextLayout const& layout, float scale, Texture& target)
     for (auto const& line : layout.lines) {
         int baseline = static_cast<int>(std::lround((line.y + line.baseline - pic.rect.y) * scale));
         for (auto const& run : line.runs) {
-            Font* font = run.text.empty() ? nullptr : fonts_->font(run.font_size * scale, run.bold, run.italic);
+            Font* font = run.text.empty() ? nullptr : fittingFont(*fonts_, run, scale);
             if (!font)
                 continue;
             int top = baseline - font->ascent();
