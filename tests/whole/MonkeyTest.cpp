@@ -3,7 +3,8 @@
 // game time. An error line in the log, a crash or a state with no way out fails it with the seed
 // and the last steps.
 //
-// QM_MONKEY_SEED replays a seed; QM_MONKEY_MINUTES sets the minutes of game time (3 by default).
+// QM_MONKEY_SEED replays a seed; QM_MONKEY_MINUTES sets the minutes of game time (3 by default);
+// QM_MONKEY_DUMP=FILE writes the object tree (and FILE.png, the screen) where no way leads out.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include <sstream>
 
 #include "PlayedGame.h"
+#include "app/AppLoop.h"
+#include "core/SceneId.h"
+#include "platform/engine/TreeDump.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputField.h"
 
@@ -34,6 +38,8 @@ constexpr int kFramesAMinute = 3600;
 // A screen that shows the same for this long is searched for a way out.
 constexpr long kStillFrames = 40 * 60;
 constexpr size_t kStepsKept = 40;
+// Two screens shown at once for longer than this is no transition.
+constexpr long kTogetherFrames = 120;
 
 // Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM").
 long statusKb(std::string const& field)
@@ -93,6 +99,20 @@ public:
         run(60);
         if (game_.screen() != here)
             return "";
+        // A swipe too: the home screen's second page has nothing to tap and goes back by a swipe.
+        for (float y : {200.f, kCanvasHeight / 2, 1000.f}) {
+            for (float dx : {300.f, -300.f}) {
+                Vec2 const from{kCanvasWidth / 2 - dx / 2, y};
+                note("swipe from " + text(from) + " by " + std::to_string(static_cast<int>(dx)));
+                pointer(PointerEvent::Kind::Down, from);
+                for (int i = 1; i <= 3; ++i)
+                    pointer(PointerEvent::Kind::Move, from + Vec2{dx * static_cast<float>(i) / 3, 0});
+                pointer(PointerEvent::Kind::Up, from + Vec2{dx, 0});
+                run(60);
+                if (game_.screen() != here || !testing::tappables(game_.engine()).empty())
+                    return "";
+            }
+        }
         for (std::string const& path : testing::tappables(game_.engine())) {
             Object* const object = game_.engine().find(path);
             if (!object || !testing::whyNotTappable(game_.engine(), *object).empty())
@@ -104,7 +124,13 @@ public:
             if (game_.screen() != here)
                 return "";
         }
-        return "no tap and no back key leads anywhere from " + here;
+        if (std::getenv("QM_MONKEY_DUMP")) {
+            std::ofstream(std::getenv("QM_MONKEY_DUMP")) << dumpTree(game_.engine().root());
+            writeScreenshot(game_.engine().captureScreen(), std::string(std::getenv("QM_MONKEY_DUMP")) + ".png");
+        }
+        HitResult const hit = game_.engine().pointer().hitTest({kCanvasWidth / 2, kCanvasHeight / 2});
+        return "no tap, swipe or back key leads anywhere from " + here + "; the middle of the screen is "
+            + (hit.target ? hit.target->path() : std::string("nothing"));
     }
 
     bool stillTooLong() const { return frames_ - changed_at_ > kStillFrames; }
@@ -131,6 +157,21 @@ private:
     {
         game_.frame();
         ++frames_;
+        int shown_screens = 0;
+        std::string names;
+        for (SCENE_ID id : kRegisteredScenes) {
+            // The settings open over the screen that is there.
+            if (id == SCENE_ID::U7)
+                continue;
+            Object* panel = game_.engine().find(sceneIdName(id));
+            if (panel && panel->activeSelf()) {
+                ++shown_screens;
+                names += " " + sceneIdName(id);
+            }
+        }
+        together_ = shown_screens > 1 ? together_ + 1 : 0;
+        if (together_ == 1)
+            together_names_ = names;
         std::string const now = game_.screen();
         if (now != screen_) {
             screen_ = now;
@@ -222,6 +263,9 @@ private:
     }
     std::string check()
     {
+        // A transition shows two screens for a quarter of a second; longer, both take taps.
+        if (together_ > kTogetherFrames)
+            return "screens shown together for " + std::to_string(together_) + " frames:" + together_names_;
         std::vector<std::string> const errors = game_.takeErrors();
         if (!errors.empty())
             return "an error line: " + errors.front();
@@ -235,6 +279,9 @@ private:
     std::string screen_;
     long frames_ = 0;
     long changed_at_ = 0;
+    // Frames that more than one screen has been shown for, and which.
+    long together_ = 0;
+    std::string together_names_;
 };
 
 // On a crash or a sanitizer's report the steps that led there, best effort.
@@ -302,10 +349,7 @@ TEST(Monkey, RandomPlayNeverLogsAnErrorOrEndsWhereNothingLeadsOut)
               << " minutes of game time" << std::endl;
     testing::PlayedGame game("monkey");
     // The real first start: the terms of use accepted as a player does.
-    ASSERT_EQ(game.untilTappable("PopUpLayer/KiyakuPopUp/Bg/Toggle"), "");
-    game.harness().tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
-    game.harness().tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
-    game.frame(60);
+    ASSERT_TRUE(game.acceptTerms());
     ASSERT_EQ(game.takeErrors(), std::vector<std::string>{});
     long const rss_at_start = statusKb("VmRSS");
 
