@@ -3,7 +3,9 @@
 // first shown frame and peak resident memory at it; the frames after the first of the game from
 // its start (boot, splash, title: the hand-over stall is its worst frame); the test scene of 351
 // items; a still screen (the test scene once its fade is over). Frame figures come from the
-// program's --frame-stats (update + draw + present, after the first frame, without vsync).
+// program's --frame-stats (update + draw + present, after the first frame, without vsync). And
+// the peak resident memory of the full tour of every screen (docs/screenshots/tour: a Japanese
+// and an English round, each from a first start), against its budget, in fewer runs.
 //
 //   build/bench/app/app_process_bench [--runs N] [--display :N]
 //
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -62,6 +65,21 @@ std::map<std::string, double> frameStats(std::string const& out)
         stats["presented share"] = std::stod(m[2]) / std::max(1.0, std::stod(m[1]));
     return stats;
 }
+
+// The tour's scripts as one play script for a round, without their screenshot steps.
+std::string tourScript(std::vector<char const*> const& parts)
+{
+    std::string script;
+    for (char const* part : parts) {
+        std::ifstream in(std::string(QM_SOURCE_DIR "/docs/screenshots/tour/") + part);
+        for (std::string line; std::getline(in, line);)
+            if (!line.starts_with("screenshot "))
+                script += line + "\n";
+    }
+    return script;
+}
+
+constexpr double kTourBudgetMb = 125;
 
 struct Figure {
     std::string name;
@@ -149,6 +167,30 @@ int main(int argc, char** argv)
                 f.stats[key].push_back(value);
         }
     }
+
+    // The tour takes some twenty seconds a round in the window: three runs at the most.
+    std::ofstream(profiles / "ja.script") << tourScript({"start.script", "tour.script"});
+    std::ofstream(profiles / "en.script") << tourScript({"start.script", "english.script", "tour.script"});
+    std::map<std::string, std::vector<double>> tour_mb;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        for (std::string renderer : {"gpu", "software"}) {
+            double peak = 0;
+            for (char const* round : {"ja", "en"}) {
+                ProcessResult const r = qm::testing::runProcess(
+                    game({"--renderer", renderer, "--database-file", (profiles / "online.db").string(), "--script",
+                          (profiles / (std::string(round) + ".script")).string()}),
+                    env, std::chrono::seconds(600));
+                std::filesystem::remove(profiles / "online.db");
+                if (r.exit_status != 0) {
+                    std::fprintf(stderr, "[%s] tour, %s round: exit %d signal %d\n%s", renderer.c_str(), round,
+                                 r.exit_status, r.signal, r.err.c_str());
+                    return 1;
+                }
+                peak = std::max(peak, r.peak_rss_kb / 1024.0);
+            }
+            tour_mb[renderer].push_back(peak);
+        }
+    }
     std::filesystem::remove_all(profiles);
 
     std::printf("medians of %d rounds under Xvfb %s; frames: update + draw + present after the first, in ms\n", runs,
@@ -172,6 +214,10 @@ int main(int argc, char** argv)
             std::printf("   presented %.0f%%", 100 * median(f.stats.at("presented share")));
         std::printf("\n");
     }
+    for (auto const& [renderer, mb] : tour_mb)
+        std::printf("%-44s peak RSS %6.1f MB (%zu runs): %s the budget of %.0f MB\n",
+                    ("[" + renderer + "] full tour, both rounds").c_str(), median(mb), mb.size(),
+                    median(mb) <= kTourBudgetMb ? "within" : "OVER", kTourBudgetMb);
     std::printf("goals: first frame 1.15 x (gpu) and 1.25 x (software) the floor, memory at it floor + 30 MB; "
                 "no frame after the first over 16.7 ms (p99); the test scene 8 ms both; a still screen 1 ms\n");
     return 0;
