@@ -221,6 +221,11 @@ TEST_F(FavouritesTest, AFavouriteSavedAndPutBackOnBringsBackAllSixteenColumns)
     EXPECT_FALSE(shown("PopUpLayer/U5_OkiniLoadPopUp")) << "an empty slot has nothing to put on";
     tapAndSettle(tile(0) + "/Frame");
     ASSERT_TRUE(shown("PopUpLayer/U5_OkiniLoadPopUp"));
+    harness.key(Key::Escape);
+    settle();
+    EXPECT_FALSE(harness.engine().find("PopUpLayer/U5_OkiniLoadPopUp")) << "the back key says no";
+    EXPECT_NE(outfit(2), saved);
+    tapAndSettle(tile(0) + "/Frame");
     tapAndSettle("PopUpLayer/U5_OkiniLoadPopUp/Bg/Load");
     EXPECT_EQ(outfit(2), saved);
     EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "Novel/Item/hazuki/hazuki-outer-2-f");
