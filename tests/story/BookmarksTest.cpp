@@ -6,9 +6,14 @@
 #include "platform/engine/Button.h"
 #include "platform/novel/NovelSaveManager.h"
 
+#include <gmock/gmock.h>
+
+#include <array>
+
 namespace qm {
 namespace {
 
+using ::testing::Contains;
 using S = SCENE_ID;
 
 constexpr char kChooserInStory[] = "NovelLayer/U9_SioriPopUp";
@@ -168,6 +173,162 @@ TEST_F(BookmarksTest, EachListOpenedFromTheMenuGoesBackByItsBackButtonAndByEscap
     harness.key(Key::Escape);
     seconds(0.5);
     EXPECT_FALSE(harness.engine().find(kChooserOnMenu));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BookmarksTest, AFavouriteKeptInAStoryStartsItsVolumesFirstChapterInEitherMode)
+{
+    openPair();
+    openVolumes();
+    openVolumeFromItsStart(1);
+    read();
+    std::string const first = player().currentText();
+    for (int i = 0; i < 3; ++i) {
+        harness.tap(kAdvance);
+        frame(40);
+    }
+    ASSERT_NE(player().currentText(), first);
+    saveFromTheStory("Okiniiri");
+    ASSERT_TRUE(shown("U9"));
+    EXPECT_TRUE(shown(favourite(0) + "/Non"));
+    EXPECT_FALSE(shown(favourite(0) + "/Title"));
+    tapAndSettle(favourite(0));
+    ASSERT_TRUE(shown("U9/U9_SioriPopUp2"));
+    EXPECT_EQ(harness.labelText("U9/U9_SioriPopUp2/Bg/Text"), "お気に入りストーリーに\n保存しますか？");
+    tapAndSettle("U9/U9_SioriPopUp2/Bg/Yes");
+    ASSERT_TRUE(shown("U9/U9_SioriPopUp3"));
+    EXPECT_EQ(harness.labelText("U9/U9_SioriPopUp3/Bg/Text"), "保存しました！");
+    EXPECT_EQ(game().save_data->adv_okini[0], (std::array<int32_t, 3>{1, 1, 1}));
+    EXPECT_EQ(harness.labelText(favourite(0) + "/Kan"), "菓子探偵　第一巻");
+    EXPECT_FALSE(shown(favourite(0) + "/Non"));
+    EXPECT_THAT(lines, Contains("Analytics: U_9_1:::FavoriteStory_Save:::kashi_main_001"));
+
+    // Closed early by its button, the notice goes at once and its timer then does nothing.
+    tapAndSettle("U9/U9_SioriPopUp3/Bg/Close");
+    EXPECT_FALSE(harness.engine().find("U9/U9_SioriPopUp3"));
+    EXPECT_FALSE(shown("U9"));
+    EXPECT_TRUE(game().isNovelReading);
+    seconds(2);
+    EXPECT_TRUE(game().isNovelReading);
+    EXPECT_FALSE(shown("U9"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    backHome();
+    struct Case {
+        char const* name;
+        int scenario_type;
+    };
+    for (Case const c : {Case{"novel", 0}, Case{"text", 1}}) {
+        SCOPED_TRACE(c.name);
+        game().save_data->scenario_type = c.scenario_type;
+        openPair();
+        openFromTheMenu("Okiniiri");
+        ASSERT_TRUE(shown("U9"));
+        tapAndSettle(favourite(0));
+        ASSERT_TRUE(shown("U9/U9_LoadPopUp"));
+        EXPECT_EQ(harness.labelText("U9/U9_LoadPopUp/Bg/Text"), "このお話を読みますか？");
+        tapAndSettle("U9/U9_LoadPopUp/Bg/Yes");
+        seconds(0.5);
+        EXPECT_FALSE(shown("U9"));
+        EXPECT_FALSE(shown("U2_1"));
+        EXPECT_EQ(game().select_story_no, 1);
+        EXPECT_EQ(game().select_sinario_no, 1);
+        if (c.scenario_type == 0) {
+            waitForALine();
+            EXPECT_EQ(player().label(), "kashi_main_001");
+            EXPECT_EQ(player().currentText(), first) << "a favourite starts from the beginning";
+        } else {
+            EXPECT_FALSE(game().isNovelReading);
+            EXPECT_TRUE(shown("U2_3/LogStory"));
+            EXPECT_EQ(harness.labelText("U2_3/LogStory/TitleBar/Title"), "菓子探偵 第一巻 第一章");
+            EXPECT_FALSE(shown("U2_3/Body/ReadButton")) << "the book view stays closed";
+        }
+        backHome();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BookmarksTest, EmptySlotsSayNoDataAndOnlyTheSavingListTakesThem)
+{
+    // Reading, from the menu: nothing is saved yet, so no slot takes a tap.
+    openPair();
+    openFromTheMenu("Siori");
+    for (size_t item = NovelSaveManager::kFirstBookmarkSlot; item < NovelSaveManager::kSlotCount; ++item) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(shown(slot(item) + "/No"));
+        EXPECT_EQ(harness.labelText(slot(item) + "/No/Text"), "No.  " + std::to_string(item));
+        EXPECT_EQ(harness.labelText(slot(item) + "/text"), "データがありません");
+        EXPECT_FALSE(shown(slot(item) + "/Title"));
+        EXPECT_FALSE(tappable(slot(item) + "/Bg"));
+    }
+    tapAndSettle(std::string(kList) + "/Top/Back");
+    openFromTheMenu("Okiniiri");
+    tapAndSettle(favourite(3));
+    EXPECT_FALSE(harness.engine().find("U9/U9_LoadPopUp")) << "an empty favourite asks nothing";
+    tapAndSettle("U9/Top/Back");
+    backHome();
+
+    // Saving, from a story: every slot takes a tap, and No closes the question.
+    readIntoAChapter();
+    saveFromTheStory("Siori");
+    EXPECT_TRUE(tappable(slot(6) + "/Bg"));
+    tapAndSettle(slot(6) + "/Bg");
+    ASSERT_TRUE(shown("NovelLayer/U9_SioriPopUp2"));
+    tapAndSettle("NovelLayer/U9_SioriPopUp2/Bg/No");
+    EXPECT_FALSE(harness.engine().find("NovelLayer/U9_SioriPopUp2"));
+    EXPECT_FALSE(player().saves().slot(6).has_data);
+    EXPECT_EQ(game().save_data->adv_save[4][0], -1);
+    // The list's back returns to the story.
+    harness.key(Key::Escape);
+    seconds(0.6);
+    EXPECT_FALSE(shown(kList));
+    EXPECT_TRUE(game().isNovelReading);
+    saveFromTheStory("Okiniiri");
+    tapAndSettle(favourite(2));
+    ASSERT_TRUE(shown("U9/U9_SioriPopUp2"));
+    tapAndSettle("U9/U9_SioriPopUp2/Bg/No");
+    EXPECT_EQ(game().save_data->adv_okini[2][0], -1);
+    harness.key(Key::Escape);
+    seconds(0.6);
+    EXPECT_FALSE(shown("U9"));
+    EXPECT_TRUE(game().isNovelReading);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfItsLine)
+{
+    struct Case {
+        int gengo;
+        std::array<int32_t, 5> row;
+        std::string line;
+        char const* kan;
+        std::string honbun;
+    };
+    std::string const twelve = "あいうえおかきくけこさし";
+    std::string const twenty_five = "一二三四五六七八九十一二三四五六七八九十一二三四五";
+    Case const cases[] = {
+        {0, {1, 1, 3, 2, 0}, twenty_five, "菓子探偵　第三巻／第二章", "一二三四五六七八九十一二三四五六七八九十"},
+        {0, {2, 2, 1, 1, 0}, twelve, "図書館探偵　短編", twelve},
+        {1, {1, 1, 3, 2, 0}, twelve, "Confectionery Detectives　Vol.3／Ch.2", twelve},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.kan);
+        setLanguage(c.gengo);
+        NovelSaveData save;
+        save.label = "kashi_main_001";
+        save.title = c.line;
+        ASSERT_TRUE(player().saves().write(4, save));
+        game().save_data->adv_save[2] = c.row;
+        openPair();
+        openFromTheMenu("Siori");
+        EXPECT_EQ(harness.labelText(slot(4) + "/Kan"), c.kan);
+        EXPECT_EQ(harness.labelText(slot(4) + "/Honbun"), c.honbun);
+        EXPECT_FALSE(harness.labelText(slot(4) + "/Title").empty());
+        EXPECT_TRUE(shown(slot(4) + (c.row[1] == 1 ? "/Main" : "/Sub")));
+        EXPECT_FALSE(shown(slot(4) + "/No"));
+        tapAndSettle(std::string(kList) + "/Top/Back");
+        backHome();
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
