@@ -49,8 +49,12 @@ private:
     std::optional<StringList> stories_;
 };
 
+std::string const& name(Purchase const& what) { return what.id.empty() ? what.story : what.id; }
+
 bool record(SaveData& save, Purchase const& what)
 {
+    if (what.id.empty())
+        return save.markSubStory(what.story);
     if (what.story.empty())
         return save.addShopItem(what.owner, what.kind, what.id, false) >= 0;
     return save.addShopItem(what.owner, what.kind, what.id, true) >= 0
@@ -63,7 +67,7 @@ PurchaseResult purchase(SaveData& save, Purchase const& what)
 {
     auto const price = parseInt(trim(what.price));
     if (!price || *price < 0) {
-        log::error("The item " + what.id + " is not sold: its price \"" + what.price + "\" is no number of points");
+        log::error("The item " + name(what) + " is not sold: its price \"" + what.price + "\" is no number of points");
         return PurchaseResult::Refused;
     }
     if (!Util::isPoint(save, *price))
@@ -71,7 +75,7 @@ PurchaseResult purchase(SaveData& save, Purchase const& what)
     Snapshot before(save, what);
     if (!Util::delPoint(save, *price) || !record(save, what)) {
         before.restore();
-        log::error("The purchase of " + what.id + (what.story.empty() ? "" : " with " + what.story)
+        log::error("The purchase of " + name(what) + (what.story.empty() || what.id.empty() ? "" : " with " + what.story)
             + " could not be recorded; nothing was spent");
         return PurchaseResult::Refused;
     }

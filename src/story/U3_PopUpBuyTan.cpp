@@ -1,14 +1,17 @@
 #include "story/U3_PopUpBuyTan.h"
 
+#include "content/LocalizationText.h"
 #include "content/StrManager.h"
 #include "content/TextParse.h"
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
+#include "data/Purchase.h"
 #include "data/UtilPoint.h"
 #include "core/PopUp.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Label.h"
+#include "shop/U4_3_PopUpItem.h"
 #include "story/U3_2.h"
 
 #include <string>
@@ -59,18 +62,22 @@ void U3_PopUpBuyTan::ok()
         log::error("The side story " + item.ID + " has no price that can be read; it is not sold");
         return;
     }
-    if (!Util::isPoint(record, point)) {
+    auto const result = purchase(record, {0, 0, "", item.ID, std::to_string(point)});
+    if (result != PurchaseResult::Bought) {
+        // This dialog stays open under the notice.
         U3_2 const& list = g.GetScene(SCENE_ID::U3_2).object().need<U3_2>();
-        if (auto* notice = openPopUp<U3_PopUpPointNo>(list.point_no_pop_up, *g.pop_up_layer, "not-enough-points notice"))
-            notice->init();
+        if (auto* notice = openPopUp<U3_PopUpPointNo>(list.point_no_pop_up, *g.pop_up_layer, "not-enough-points notice")) {
+            if (result == PurchaseResult::NotEnough)
+                notice->init();
+            else
+                notice->init(U4_3_PopUpItem::refusedStr);
+        }
         return;
     }
     // One purchase per dialog, however fast the taps come.
     flg = false;
-    Util::delPoint(record, point);
+    g.SaveOnline(false);
     LoadingScreen::Instance().ShowInstantly();
-    // The points and the story go into the record in the same save.
-    record.addSubStory(item.ID);
     g.GetScene(SCENE_ID::U3_2).object().need<U3_2>().showBought(w_name, item, false);
     fadeOutAndDestroy(object());
     AnalyticsManager::LogEvent("U_3_2", "SubStory_BuyStory", w_name);
@@ -90,6 +97,12 @@ void U3_PopUpPointNo::init()
 {
     flg = false;
     fadeInFromTransparent(object(), [this] { flg = true; });
+}
+
+void U3_PopUpPointNo::init(LocalizeString const& message)
+{
+    object().require<LocalizationText>("Bg/Text").setLocalString(message);
+    init();
 }
 
 void U3_PopUpPointNo::close()

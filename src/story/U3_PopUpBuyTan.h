@@ -37,7 +37,8 @@ private:
     bool priced_ = false;
 };
 
-// The notice that the balance does not cover a price; it closes by its button.
+// The notice that the balance does not cover a price (or, with `message`, another reason nothing
+// was bought); it closes by its button.
 class U3_PopUpPointNo : public BehaviourOf<U3_PopUpPointNo> {
 public:
     static constexpr std::string_view kTypeName = "U3_PopUpPointNo";
@@ -46,6 +47,7 @@ public:
 
     void declare() override;
     void init();
+    void init(LocalizeString const& message);
     void close();
 };
 

@@ -261,22 +261,27 @@ TEST_F(DressUpTest, TheSaveCheckWaitsForItsFadeAndGoesBackOrStays)
 
 TEST_F(DressUpTest, TheRoomIsRedrawnFromTheRecordAndTheOutfitIsWornAfterARestart)
 {
+    // A garment bought in the editor and put on, and a face part: worn in the room, and after a
+    // restart.
     openEditor();
+    game().save_data->point_free = 300;
     showKind(0);
-    tapTile("non");
+    buy("202");
+    tapTile("202");
     tapAndSettle("U5_3/Item/Bg/Close");
     showKind(5);
     tapTile("yuzuki-face-2");
     harness.tap("U5_3/Back");
     seconds(0.8);
     ASSERT_TRUE(shown("U5_2"));
-    EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "hidden");
+    EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "Novel/Item/yuzuki/yuzuki-outer-2-f");
     EXPECT_EQ(picture(std::string(kHost) + "Face"), "Novel/Item/yuzuki/yuzuki-face-2-f");
 
     restart();
     openRoom(1);
-    EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "hidden");
+    EXPECT_EQ(picture(std::string(kHost) + "Outer_f"), "Novel/Item/yuzuki/yuzuki-outer-2-f");
     EXPECT_EQ(picture(std::string(kHost) + "Face"), "Novel/Item/yuzuki/yuzuki-face-2-f");
+    EXPECT_EQ(Util::getPoint(*game().save_data), 0);
 }
 
 

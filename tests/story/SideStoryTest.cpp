@@ -4,6 +4,7 @@
 #include "StoryGame.h"
 
 #include "content/ItemReleaseData.h"
+#include "content/Str.h"
 #include "content/StringTable.h"
 #include "content/Util.h"
 #include "data/UtilPoint.h"
@@ -436,6 +437,32 @@ TEST_F(SideStoryTest, ThePurchaseNoticeReadsTheStoryBoughtOrLeadsToTheRoomForThe
         openKashi();
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+
+TEST_F(SideStoryTest, AStoryTheRecordHasNoPlaceForIsNotSoldAndCostsNothing)
+{
+    // Content newer than the record: a story numbered past the record's hundred places.
+    StrItem row;
+    row.ID = "kashi_sub_100";
+    row.JP = "【菓子探偵】百番目の謎";
+    row.ENG = "The Hundredth Puzzle";
+    row.PARA1 = "日常";
+    row.PARA5 = "100";
+    const_cast<Str*>(game().str_list)->Sub.push_back(row);
+    openKashi();
+    harness.drag("U3_2/Body/List", {0, 1600}, 6);
+    seconds(1);
+    setBalance(100);
+    tapAndSettle(story(row.ID) + "/Mi/Buy");
+    harness.tap("PopUpLayer/U3_PopUpBuyTan/Bg/Ok");
+    seconds(0.6);
+    EXPECT_EQ(Util::getPoint(*game().save_data), 100);
+    EXPECT_FALSE(harness.engine().find("PopUpLayer/U5_3_PopUpBuy"));
+    EXPECT_TRUE(shown("PopUpLayer/U3_PopUpBuyTan")) << "the dialog stays, nothing bought";
+    EXPECT_EQ(harness.labelText("PopUpLayer/U3_PopUpPointNo/Bg/Text"), "購入を記録できませんでした。ポイントは使われていません。");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.back(), ::testing::HasSubstr("kashi_sub_100 could not be recorded; nothing was spent"));
 }
 
 }
