@@ -126,6 +126,8 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     registerStoryScreens(engine.behaviours());
     registerShopScreens(engine.behaviours());
     registerRoomScreens(engine.behaviours());
+    books_ = std::async(std::launch::async, NovelBooks::read, scene_file.parent_path() / "content",
+                        engine.resources().root() / "Novel" / "Story");
     // The loader logs what it finds wrong as it goes.
     boot_ = std::make_unique<BootLoader>(engine, environment_, scene_file);
     boot_->showBootView();
@@ -156,7 +158,8 @@ void GameSession::startNovel()
     config.content_dir = scene_file_.parent_path() / "content";
     config.save_dir = novel_saves_;
     try {
-        novel_ = std::make_unique<GameNovel>(*engine_, environment_, scene_file_.parent_path() / "layouts", config);
+        config.books = books_.get();
+        novel_ = std::make_unique<GameNovel>(*engine_, environment_, scene_file_.parent_path() / "layouts", std::move(config));
     } catch (std::exception const& e) {
         log::error(std::string("No stories can be read: ") + e.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "app/InstallSettings.h"
 #include "core/GameController.h"
 #include "platform/media/PhotoGallery.h"
+#include "platform/novel/NovelPlayer.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/PreferenceStore.h"
@@ -74,6 +76,7 @@ private:
     Engine* engine_ = nullptr;
     std::filesystem::path scene_file_;
     std::unique_ptr<BootLoader> boot_;
+    std::future<NovelBooks> books_;  // read on a worker while the boot view plays
     std::unique_ptr<GameNovel> novel_;
     bool novel_started_ = false;
     uint64_t end_of_frame_ = 0;

@@ -39,6 +39,14 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }
 
+NovelBooks NovelBooks::read(std::filesystem::path const& content_dir, std::filesystem::path const& story_dir)
+{
+    NovelBooks books;
+    books.content = NovelContent::load(content_dir, &books.problems);
+    books.library = NovelLibrary::load(story_dir, &books.problems);
+    return books;
+}
+
 NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, NovelPlayerConfig config)
     : engine_(engine)
     , layouts_(layouts)
@@ -51,10 +59,12 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
         own_clock_ = std::make_unique<SystemClock>();
         clock_ = own_clock_.get();
     }
-    std::vector<std::string> problems;
-    content_ = NovelContent::load(config_.content_dir, &problems);
-    library_ = NovelLibrary::load(engine_.resources().root() / "Novel" / "Story", &problems);
-    for (auto const& line : problems)
+    NovelBooks books = config_.books ? std::move(*config_.books)
+                                     : NovelBooks::read(config_.content_dir, engine_.resources().root() / "Novel" / "Story");
+    config_.books.reset();
+    content_ = std::move(books.content);
+    library_ = std::move(books.library);
+    for (auto const& line : books.problems)
         log::error(line);
 
     registerNovelBehaviours(engine_.behaviours());

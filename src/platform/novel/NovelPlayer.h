@@ -32,11 +32,23 @@ class NovelBacklogView;
 class NovelSaveLoadScreen;
 class NovelTitleView;
 
+// What the player reads at start: the content tables and the index of every book. It takes
+// tens of milliseconds, so a game reads it on a worker thread before it makes the player.
+struct NovelBooks {
+    NovelContent content;
+    NovelLibrary library;
+    std::vector<std::string> problems;
+
+    // `story_dir`: the resources' "Novel/Story".
+    static NovelBooks read(std::filesystem::path const& content_dir, std::filesystem::path const& story_dir);
+};
+
 struct NovelPlayerConfig {
     std::filesystem::path content_dir;              // textures, layers and speaker tables
     std::optional<std::filesystem::path> save_dir;  // saves and settings; none: nothing stored
     Clock const* clock = nullptr;                   // dates of saves; the system clock when null
     bool show_title = true;                         // start on the title view
+    std::optional<NovelBooks> books;                // read already; none: read by the player
 };
 
 // A problem met while playing, with the row it came from.
