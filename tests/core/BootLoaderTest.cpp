@@ -14,6 +14,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 
 #include "GameRig.h"
+#include "TitleSteps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,6 +98,27 @@ TEST_F(BootFixture, TheBootPictureFadesOnlyOnceTheProgressReachesNineTenths)
     harness.step(3);
     EXPECT_EQ(progress_lines.size(), 12u);  // the routine ended with the loading
     EXPECT_TRUE(errors.empty());
+}
+
+// The first frame waits for no full-screen decode: the boot view is a flat fill with the quill
+// until its picture, decoded on a worker, comes in.
+TEST_F(BootFixture, TheBootPictureStreamsInOverAFlatFill)
+{
+    ScriptedLoading loading;
+    registerCoreBehaviours(harness.behaviours(), environment);
+    harness.behaviours().add(std::string(LoadScene::kTypeName), [&loading] { return std::make_unique<LoadScene>(loading); });
+    harness.load("Boot");
+    auto const showsThePicture = [&] {
+        for (DrawItem const& item : harness.lastDraw().items)
+            if (item.texture && item.texture->width() == 750 && item.texture->height() == 1334)
+                return true;
+        return false;
+    };
+    harness.step();
+    ASSERT_FALSE(harness.lastDraw().items.empty());
+    EXPECT_EQ(harness.lastDraw().items.front().texture, nullptr) << "the flat fill first";
+    EXPECT_FALSE(showsThePicture());
+    EXPECT_TRUE(testing::stepUntilAnswered(harness, showsThePicture));
 }
 
 TEST_F(BootFixture, TheBootViewLoadsTheGameSceneAndHandsOverToIt)

@@ -9,19 +9,31 @@ bool Image::setSprite(std::string path)
 {
     sprite_ = std::move(path);
     texture_.reset();
+    streaming_ = {};
     resolved_ = sprite_.empty();
-    if (!resolved_ && engine())
+    if (!resolved_ && engine() && !stream)
         texture();
     return sprite_.empty() || texture_ != nullptr;
 }
 
 TexturePtr const& Image::texture() const
 {
-    if (!resolved_) {
-        if (Engine* e = engine()) {
-            texture_ = e->resources().texture(sprite_);
-            resolved_ = true;
-        }
+    if (resolved_)
+        return texture_;
+    Engine* e = engine();
+    if (!e)
+        return texture_;
+    if (!stream) {
+        texture_ = e->resources().texture(sprite_);
+        resolved_ = true;
+        return texture_;
+    }
+    if (!streaming_.valid())
+        streaming_ = e->resources().prefetch(sprite_);
+    if (streaming_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        texture_ = e->resources().texture(sprite_);
+        streaming_ = {};
+        resolved_ = true;
     }
     return texture_;
 }

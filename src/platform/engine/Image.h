@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -17,6 +18,9 @@ public:
     Color color;
     bool preserve_aspect = false;
     bool raycast = true;
+    // Decoded on a worker: the image draws nothing until its picture is ready (a picture that
+    // must not hold up the frame it first shows in, such as the boot view's).
+    bool stream = false;
 
     std::string const& sprite() const { return sprite_; }
     // Loads the picture through the engine's resources when the object is in an engine's tree
@@ -34,6 +38,7 @@ public:
 private:
     std::string sprite_;
     mutable TexturePtr texture_;
+    mutable std::shared_future<TexturePtr> streaming_;
     mutable bool resolved_ = true;
 };
 

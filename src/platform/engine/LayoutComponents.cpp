@@ -144,7 +144,8 @@ std::map<std::string, ComponentKind, std::less<>> makeKinds()
           })},
             QM_PROP(Image, "color", setColor, color),
             QM_PROP(Image, "preserveAspect", setBool, preserve_aspect),
-            QM_PROP(Image, "raycast", setBool, raycast)}};
+            QM_PROP(Image, "raycast", setBool, raycast),
+            QM_PROP(Image, "stream", setBool, stream)}};
 
     kinds["RawImage"] = {[] { return std::make_unique<RawImage>(); },
         {QM_PROP(RawImage, "color", setColor, color), QM_PROP(RawImage, "raycast", setBool, raycast)}};
