@@ -2,14 +2,16 @@
 // each round beside a bare SDL2 window as its peer (the floor), for both renderers: start to the
 // first shown frame and peak resident memory at it; the frames after the first of the game from
 // its start (boot, splash, title: the hand-over stall is its worst frame); the test scene of 351
-// items; a still screen (the test scene once its fade is over). Frame figures come from the
-// program's --frame-stats (update + draw + present, after the first frame, without vsync). And
-// the peak resident memory of the full tour of every screen (docs/screenshots/tour: a Japanese
-// and an English round, each from a first start), against its budget, in fewer runs.
+// items, fading slowly so that every frame is drawn; a still screen (the showcase scene once its
+// fade is over). Frame figures come from the program's --frame-stats (update + draw + present,
+// after the first frame, without vsync). And the peak resident memory of the full tour of every
+// screen (docs/screenshots/tour: a Japanese and an English round, each from a first start),
+// against its budget, in fewer runs.
 //
-//   build/bench/app/app_process_bench [--runs N] [--display :N]
+//   build/bench/app/app_process_bench [--runs N] [--display :N] [--compare PROGRAM]
 //
 // Without --display it starts a private Xvfb. Every run has a fresh profile of its own.
+// --compare times another build of the program in the same rounds (before and after a change).
 
 #include <unistd.h>
 
@@ -50,11 +52,17 @@ double firstFrameMs(ProcessResult const& r)
     return (shown - forked) / 1e6;
 }
 
-// The figures of --frame-stats' "frame" line and its presented count.
+// The figures of --frame-stats' "frame" line and its presented count (or of the one line
+// earlier builds printed: median, p95 and max of every frame).
 std::map<std::string, double> frameStats(std::string const& out)
 {
     std::map<std::string, double> stats;
     std::smatch m;
+    if (std::regex_search(out, m, std::regex(R"(update\+draw\+present median ([0-9.]+) ms, p95 ([0-9.]+) ms, max ([0-9.]+) ms)"))) {
+        stats["p50"] = std::stod(m[1]);
+        stats["p95"] = std::stod(m[2]);
+        stats["worst"] = std::stod(m[3]);
+    }
     if (std::regex_search(out, m, std::regex(R"(\nframe +p50 ([0-9.]+) ms, p95 ([0-9.]+) ms, p99 ([0-9.]+) ms, worst ([0-9.]+) ms)"))) {
         stats["p50"] = std::stod(m[1]);
         stats["p95"] = std::stod(m[2]);
@@ -83,8 +91,9 @@ constexpr double kTourBudgetMb = 125;
 
 struct Figure {
     std::string name;
-    std::vector<std::string> args;  // of the game; empty: the peer
+    std::vector<std::string> args;  // of the game; for the peer, the renderer
     bool peer = false;
+    std::string program = QM_APP_BINARY;
     std::vector<double> first_ms, rss_mb;
     std::map<std::string, std::vector<double>> stats;
 };
@@ -95,16 +104,19 @@ int main(int argc, char** argv)
 {
     int runs = 9;
     std::string display;
+    std::string compare;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--display" && i + 1 < argc)
             display = argv[++i];
+        else if (arg == "--compare" && i + 1 < argc)
+            compare = argv[++i];
         else if (std::atoi(arg.c_str()) > 0)
             runs = std::atoi(arg.c_str());
         else {
-            std::fprintf(stderr, "usage: app_process_bench [--runs N] [--display :N]\n");
+            std::fprintf(stderr, "usage: app_process_bench [--runs N] [--display :N] [--compare PROGRAM]\n");
             return 2;
         }
     }
@@ -122,9 +134,9 @@ int main(int argc, char** argv)
     std::filesystem::path const profiles =
         std::filesystem::temp_directory_path() / ("qm-process-bench-" + std::to_string(::getpid()));
     int made = 0;
-    auto game = [&](std::vector<std::string> extra) {
+    auto game = [&](std::string const& program, std::vector<std::string> extra) {
         std::filesystem::path const profile = profiles / std::to_string(made++);
-        std::vector<std::string> line{QM_APP_BINARY, "--assets", QM_SOURCE_DIR "/assets", "--resources",
+        std::vector<std::string> line{program, "--assets", QM_SOURCE_DIR "/assets", "--resources",
                                       QM_BUILD_DIR "/resources", "--data-dir", profile.string(),
                                       "--settings", (profiles / "empty.conf").string()};
         line.insert(line.end(), extra.begin(), extra.end());
@@ -136,23 +148,32 @@ int main(int argc, char** argv)
     std::vector<Figure> figures;
     for (std::string renderer : {"gpu", "software"}) {
         std::string const tag = "[" + renderer + "] ";
-        figures.push_back({tag + "floor: bare SDL2 window, one frame", {renderer}, true, {}, {}, {}});
-        figures.push_back({tag + "start to first frame", {"--renderer", renderer, "--exit-after-first-frame"}});
-        figures.push_back({tag + "the game from start, 600 frames",
-                           {"--renderer", renderer, "--frames", "600", "--frame-stats"}});
-        figures.push_back({tag + "test scene of 351 items, 300 frames",
-                           {"--renderer", renderer, "--scene", "layouts/test/busy.scene", "--frames", "300", "--frame-stats"}});
-        figures.push_back({tag + "still screen, 300 frames",
-                           {"--renderer", renderer, "--scene", "layouts/test/showcase.scene", "--frames", "300", "--frame-stats"}});
+        figures.push_back({tag + "floor: bare SDL2 window, one frame", {renderer}, true});
+        std::vector<Figure> const rows{
+            {tag + "start to first frame", {"--renderer", renderer, "--exit-after-first-frame"}},
+            {tag + "the game from start, 600 frames", {"--renderer", renderer, "--frames", "600", "--frame-stats"}},
+            {tag + "test scene of 351 items, 300 frames",
+             {"--renderer", renderer, "--scene", "layouts/test/busy.scene", "--frames", "300", "--frame-stats"}},
+            {tag + "still screen, 300 frames",
+             {"--renderer", renderer, "--scene", "layouts/test/showcase.scene", "--frames", "300", "--frame-stats"}},
+        };
+        for (Figure const& row : rows) {
+            figures.push_back(row);
+            if (!compare.empty()) {
+                figures.push_back(row);
+                figures.back().name += " (compared)";
+                figures.back().program = compare;
+            }
+        }
     }
     auto command = [&](Figure const& f) {
         if (f.peer)
             return f.args.front() == "gpu" ? std::vector<std::string>{QM_BARE_WINDOW}
                                            : std::vector<std::string>{QM_BARE_WINDOW, "software"};
-        return game(f.args);
+        return game(f.program, f.args);
     };
     // Once first, so that the file system and font caches are warm for every run.
-    qm::testing::runProcess(game({"--exit-after-first-frame"}), env, std::chrono::seconds(30));
+    qm::testing::runProcess(game(QM_APP_BINARY, {"--exit-after-first-frame"}), env, std::chrono::seconds(30));
     for (int i = 0; i < runs; ++i) {
         for (Figure& f : figures) {
             ProcessResult const r = qm::testing::runProcess(command(f), env, std::chrono::seconds(120));
@@ -177,7 +198,7 @@ int main(int argc, char** argv)
             double peak = 0;
             for (char const* round : {"ja", "en"}) {
                 ProcessResult const r = qm::testing::runProcess(
-                    game({"--renderer", renderer, "--database-file", (profiles / "online.db").string(), "--script",
+                    game(QM_APP_BINARY, {"--renderer", renderer, "--database-file", (profiles / "online.db").string(), "--script",
                           (profiles / (std::string(round) + ".script")).string()}),
                     env, std::chrono::seconds(600));
                 std::filesystem::remove(profiles / "online.db");

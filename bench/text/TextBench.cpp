@@ -1,6 +1,8 @@
 // A text-mode chapter page: 1,000 speaker-prefixed lines of about 40 characters, mostly
-// Japanese, each measured for its height at the line item's width as the page is built.
-// Budget: 30 ms for building and measuring a whole page.
+// Japanese. What the reader does when the page opens: every line measured for its height at the
+// line item's width, and the lines of the first screen laid out and rasterised
+// (ReaderOpensChapterPageCold, against the budget of 30 ms for a fresh engine); the parts on
+// their own besides, and a full layout of every line for comparison.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -131,6 +133,35 @@ void LayoutChapterPageCold(benchmark::State& state)
     });
 }
 BENCHMARK(LayoutChapterPageCold)->Unit(benchmark::kMillisecond);
+
+// Opening the page as the reader does on a fresh engine: every height measured, then the lines
+// that fill the first screen (1,334 canvas units) laid out and rasterised, as their items are
+// drawn. The "laid_out" counter says how many lines the first screen took.
+void ReaderOpensChapterPageCold(benchmark::State& state)
+{
+    constexpr float kScreenHeight = 1334;
+    constexpr float kLinePadding = 60;  // as the page's line items have
+    auto lines = chapterLines();
+    auto style = readerStyle();
+    size_t laid_out = 0;
+    onFreshEngines(state, [&](qm::TextEngine& engine) {
+        std::vector<float> heights;
+        for (auto const& line : lines)
+            heights.push_back(engine.preferredHeight(line, style, kItemWidth) + kLinePadding);
+        float filled = 0;
+        laid_out = 0;
+        for (size_t i = 0; i < lines.size() && filled < kScreenHeight; ++i, ++laid_out) {
+            auto layout = engine.layout(lines[i], style, {kItemWidth, heights[i]});
+            auto picture = engine.picture(layout, 1);
+            qm::Texture target(picture.width, picture.height);
+            engine.render(layout, 1, target);
+            benchmark::DoNotOptimize(target.pixels());
+            filled += heights[i];
+        }
+    });
+    state.counters["laid_out"] = static_cast<double>(laid_out);
+}
+BENCHMARK(ReaderOpensChapterPageCold)->Unit(benchmark::kMillisecond);
 
 // One line item's picture, laid out and rasterised at the desktop's usual scale.
 void RenderLineItem(benchmark::State& state)
