@@ -131,8 +131,11 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     // The loader logs what it finds wrong as it goes.
     boot_ = std::make_unique<BootLoader>(engine, environment_, scene_file);
     boot_->showBootView();
-    if (!engine.find("Boot"))
+    if (!engine.find("Boot")) {
+        // The engine goes with the fault; the loader must not outlive it.
+        boot_.reset();
         throw installationFault("Boot");
+    }
 }
 
 void GameSession::everyFrame()
