@@ -332,5 +332,30 @@ TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfIt
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(BookmarksTest, TheBookmarkListOpenedFromTheMenuInAStoryGoesBackToTheStoryAndTheStoryToItsScreen)
+{
+    readIntoAChapter();
+    harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Menu");
+    seconds(0.3);
+    ASSERT_TRUE(shown("NovelLayer/Kyotu/Bg/Siori"));
+    tapAndSettle("NovelLayer/Kyotu/Bg/Siori");
+    ASSERT_TRUE(shown(kChooserInStory));
+    EXPECT_EQ(harness.labelText(std::string(kChooserInStory) + "/Bg/Siori/Text"), "しおり");
+    tapAndSettle(std::string(kChooserInStory) + "/Bg/Siori");
+    ASSERT_TRUE(shown(kList));
+    EXPECT_TRUE(shown(std::string(kList) + "/LoadRoot"));
+    harness.key(Key::Escape);
+    seconds(0.6);
+    EXPECT_FALSE(shown(kList));
+    EXPECT_TRUE(game().isNovelReading);
+    // Left, the story returns to the volume list it was started from, not to the list.
+    harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Back");
+    seconds(0.7);
+    EXPECT_FALSE(shown(kList));
+    EXPECT_TRUE(shown("U2_2"));
+    EXPECT_EQ(game().getNowSceneID(), S::U2_2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }
 }

@@ -465,5 +465,30 @@ TEST_F(SideStoryTest, AStoryTheRecordHasNoPlaceForIsNotSoldAndCostsNothing)
     EXPECT_THAT(errors.back(), ::testing::HasSubstr("kashi_sub_100 could not be recorded; nothing was spent"));
 }
 
+TEST_F(SideStoryTest, TheSidePairsAutosaveButtonReadsOnFromTheSideAutosave)
+{
+    openKashi();
+    readFrom(story("kashi_sub_001") + "/Yomu");
+    for (int i = 0; i < 2; ++i) {
+        harness.tap(kAdvance);
+        frame(40);
+    }
+    std::string const line = player().currentText();
+    leaveStory();
+    tapAndSettle("TopMenu/SceneTitle/Back");
+    ASSERT_TRUE(shown("U3_1"));
+    ASSERT_TRUE(shown("AutoSaveButton"));
+    tapAndSettle("AutoSaveButton");
+    ASSERT_TRUE(shown("PopUpLayer/U9_LoadPopUp"));
+    EXPECT_EQ(harness.labelText("PopUpLayer/U9_LoadPopUp/Bg/Text"), "オートセーブがあります。\n続きから読みますか？");
+    harness.tap("PopUpLayer/U9_LoadPopUp/Bg/Yes");
+    waitForLine();
+    EXPECT_EQ(player().label(), "kashi_sub_001");
+    EXPECT_EQ(player().currentText(), line);
+    EXPECT_FALSE(shown("U3_1"));
+    EXPECT_FALSE(shown("AutoSaveButton"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }
 }
