@@ -435,7 +435,10 @@ void GameController::goBack()
             return;
         }
     }
-    if (Button* back = ownBackButton(GetCurrentScene().object()))
+    Object& current = GetCurrentScene().object();
+    if (BackAction* action = backActionOf(current))
+        action->onBack();
+    else if (Button* back = ownBackButton(current))
         back->click();
 }
 

@@ -10,6 +10,9 @@
 #include "room/U5_2_2.h"
 #include "room/U5_OkiniDialogs.h"
 #include "room/U5_Okini_Popup.h"
+#include "room/U5_4.h"
+#include "room/U5_4_Item.h"
+#include "room/U5_5.h"
 
 #include <string>
 
@@ -33,6 +36,12 @@ void registerRoomScreens(BehaviourRegistry& registry)
     registry.add<U5_3_PupUpItem2>(std::string(U5_3_PupUpItem2::kTypeName));
     registry.add<U5_3_PupUpItem>(std::string(U5_3_PupUpItem::kTypeName));
     registry.add<U5_3_PopUpCheck>(std::string(U5_3_PopUpCheck::kTypeName));
+    registry.add<U5_4>(std::string(U5_4::kTypeName));
+    registry.add<U5_4_Item>(std::string(U5_4_Item::kTypeName));
+    registry.add<U5_4_Slot>(std::string(U5_4_Slot::kTypeName));
+    registry.add<U5_AboutSize>(std::string(U5_AboutSize::kTypeName));
+    registry.add<U5_5>(std::string(U5_5::kTypeName));
+    registry.add<U5_5_Item>(std::string(U5_5_Item::kTypeName));
 }
 
 }

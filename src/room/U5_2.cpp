@@ -18,15 +18,6 @@ namespace qm {
 using room::game;
 using room::header;
 
-void room::hideHeader()
-{
-    TopMenu& top = header();
-    top.showTopMenu(false, false, false);
-    top.showSubTitle(false);
-    top.fadeMenu(true, true, true, 1, Const::FADE_TIME_DEF);
-    top.fadeSubTitle(1, Const::FADE_TIME_DEF);
-}
-
 U5_2& U5_2::current() { return game().GetScene(SCENE_ID::U5_2).object().need<U5_2>(); }
 
 void U5_2::declare()
@@ -68,15 +59,8 @@ void U5_2::UpdateText() { showNamePlate(); }
 void U5_2::setKigae()
 {
     room::header().showAutoSaveButton(false);
-    GameController& gc = game();
-    current_char_no = gc.select_char_no;
-    Object& stage = *itemBgTransform;
-    auto& host = stage.require<MainCharacter>("Chara");
-    auto& guest = stage.require<MainCharacter>("Guest");
-    host.bind();
-    guest.bind();
-    Util::kisekaeRoom(*gc.str_list, gc.save_data->kisekae, current_char_no,
-        {host, guest, stage.require<SubCharacter>("Friend"), stage, stage.require<RawImage>("Bg")});
+    current_char_no = game().select_char_no;
+    room::drawRoom(*itemBgTransform, current_char_no);
     showNamePlate();
     LoadingScreen::Instance().Hide();
 }

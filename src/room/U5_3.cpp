@@ -28,6 +28,8 @@ void U5_3::declare()
     handle("selectItem", [this](HandlerCall const& call) { selectItem(call.intArg()); });
     handle("closeSelectItem", [this] { closeSelectItem(); });
     handle("saveKigae", [this] { saveKigae(); });
+    handle("goMoyougae", [this] { goMoyougae(); });
+    handle("goTomodachi", [this] { goTomodachi(); });
 }
 
 U5_3& U5_3::current() { return game().GetScene(SCENE_ID::U5_3).object().need<U5_3>(); }
@@ -36,15 +38,8 @@ MainCharacter& U5_3::host() const { return itemBgRoot->require<MainCharacter>("C
 
 void U5_3::startScene()
 {
-    GameController& gc = game();
-    current_char_no = gc.select_char_no;
-    Object& stage = *itemBgRoot;
-    MainCharacter& chara = host();
-    chara.bind();
-    Util::kisekaeChara(*gc.str_list, gc.save_data->kisekae, current_char_no, chara);
-    Util::setRoom(*gc.str_list, gc.save_data->kisekae, current_char_no, stage, stage.require<RawImage>("Bg"));
-    for (char const* visitor : {"Guest", "Friend"})
-        stage.require(visitor).setActive(false);
+    current_char_no = game().select_char_no;
+    room::drawRoomWithoutVisitor(*itemBgRoot, current_char_no);
     menuTransform->setLocalPosition({kMenuX, kMenuShownY});
     commonScene();
     LoadingScreen::Instance().Hide();
@@ -63,6 +58,8 @@ void U5_3::Restore()
 }
 
 void U5_3::backButton() { game().startFade(6); }
+void U5_3::goMoyougae() { game().startFade(9); }
+void U5_3::goTomodachi() { game().startFade(10); }
 
 void U5_3::selectItem(int kind)
 {
@@ -104,19 +101,11 @@ void U5_3::setItem(int kind, std::string const& value)
         list = value + "." + s0 + "." + s1;
 }
 
-std::string U5_3::getHuku(int column) const
-{
-    StringGrid const& kisekae = game().save_data->kisekae;
-    auto const row = static_cast<size_t>(game().select_char_no - 1);
-    if (row >= kisekae.size() || column < 0 || static_cast<size_t>(column) >= kisekae[row].size())
-        return "";
-    return kisekae[row][static_cast<size_t>(column)];
-}
+std::string U5_3::getHuku(int column) const { return room::getHuku(game().select_char_no, column); }
 
 void U5_3::saveKigae()
 {
-    if (auto* check = openPopUp<U5_3_PopUpCheck>(save_popup, *game().pop_up_layer, "save check"))
-        check->init();
+    room::openSaveCheck(save_popup);
 }
 
 }

@@ -36,6 +36,8 @@ public:
     void commonScene() override;
     void Restore() override;
     void backButton() override;
+    void goMoyougae();
+    void goTomodachi();
 
     void selectItem(int kind);
     void closeSelectItem();

@@ -49,20 +49,10 @@ void U5_3_Item::show(int kind)
     setItem();
     if (kind == Const::SHOP_KBN_ACCESSORIES)
         setAcce();
-    TweenManager& tweens = engine()->tweens();
-    killTweens(tweens, object());
-    moveLocalX(tweens, object(), kShownX, U5_3::kSlideTime);
-    auto& scroll = itemScrollView->need<ScrollView>();
-    scroll.stopMovement();
-    scroll.setVerticalNormalizedPosition(1);
+    room::slideListIn(object(), kShownX, *itemScrollView);
 }
 
-void U5_3_Item::close()
-{
-    TweenManager& tweens = engine()->tweens();
-    killTweens(tweens, object());
-    moveLocalX(tweens, object(), U5_3::kListAwayX, U5_3::kSlideTime);
-}
+void U5_3_Item::close() { room::slideListOut(object(), U5_3::kListAwayX); }
 
 void U5_3_Item::setItem()
 {
@@ -143,12 +133,6 @@ void U5_3_Item::unmarkAll()
             one->mark(false);
 }
 
-Object* U5_3_Item::tile(std::string_view id) const
-{
-    for (ObjectPtr const& child : cont_layer->children())
-        if (child->activeSelf() && child->name() == id)
-            return child.get();
-    return nullptr;
-}
+Object* U5_3_Item::tile(std::string_view id) const { return room::tileNamed(*cont_layer, id); }
 
 }

@@ -12,6 +12,8 @@
 #include "room/U5_3.h"
 #include "room/U5_3_Item.h"
 #include "room/U5_3_PopUps.h"
+#include "room/U5_4.h"
+#include "room/U5_5.h"
 #include "room/UtilKisekae.h"
 
 namespace qm {
@@ -119,21 +121,34 @@ void U5_3_Item_One::setBuy(bool asSet)
     updateBadges();
 }
 
+bool U5_3_Item_One::roomKind() const
+{
+    return kbn == Const::SHOP_KBN_KABEGAMI || kbn == Const::SHOP_KBN_INTERIOR || kbn == Const::SHOP_KBN_PET;
+}
+
 void U5_3_Item_One::selectItem()
 {
+    if (kbn == Const::SHOP_KBN_FRIEND) {
+        selectFriend();
+        return;
+    }
     if (object().name() == "non") {
         selectNon();
         return;
     }
     if (!w_item)
         return;  // an owned id the item table no longer lists
+    if (owned && roomKind()) {
+        selectRoomItem();
+        return;
+    }
     if (owned) {
         selectOwned();
         game().save_data->saveAll();
         return;
     }
-    U5_3& editor = U5_3::current();
-    if (auto* popup = openPopUp<U5_3_PupUpItem2>(editor.item_pupup2, *game().pop_up_layer, "purchase pop-up"))
+    ObjectPtr const& buy = roomKind() ? U5_4::current().item_pupup2 : U5_3::current().item_pupup2;
+    if (auto* popup = openPopUp<U5_3_PupUpItem2>(buy, *game().pop_up_layer, "purchase pop-up"))
         popup->init(*w_item, kbn == Const::SHOP_KBN_SETUP ? 1 : 0, setAvailable);
 }
 
@@ -206,10 +221,15 @@ void U5_3_Item_One::selectNon()
 
 void U5_3_Item_One::showInfo()
 {
+    if (kbn == Const::SHOP_KBN_FRIEND) {
+        if (auto* popup = openPopUp<U5_3_PupUpItem>(U5_5::current().item_pupup, *game().pop_up_layer, "item pop-up"))
+            popup->init5(w_item, object().name(), setAvailable);
+        return;
+    }
     if (!w_item)
         return;
-    U5_3& editor = U5_3::current();
-    if (auto* popup = openPopUp<U5_3_PupUpItem>(editor.item_pupup, *game().pop_up_layer, "item pop-up"))
+    ObjectPtr const& info = roomKind() ? U5_4::current().item_pupup : U5_3::current().item_pupup;
+    if (auto* popup = openPopUp<U5_3_PupUpItem>(info, *game().pop_up_layer, "item pop-up"))
         popup->init(*w_item, kbn == Const::SHOP_KBN_SETUP ? 1 : 0, setAvailable);
 }
 

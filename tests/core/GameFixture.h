@@ -14,6 +14,8 @@
 #include "room/U5_1.h"
 #include "room/U5_2.h"
 #include "room/U5_3.h"
+#include "room/U5_4.h"
+#include "room/U5_5.h"
 #include "story/StoryScreens.h"
 #include "story/U2_1.h"
 #include "story/U2_2.h"
@@ -203,6 +205,10 @@ protected:
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingRoom>(&calls); });
             else if (id == SCENE_ID::U5_3)
                 harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U5_3>>(&calls); });
+            else if (id == SCENE_ID::U5_4)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U5_4>>(&calls); });
+            else if (id == SCENE_ID::U5_5)
+                harness.behaviours().add(code, [this] { return std::make_unique<RecordingScreen<U5_5>>(&calls); });
             else
                 harness.behaviours().add(code, [this, code] { return std::make_unique<RecordingScene>(code, &calls); });
         }

@@ -3,6 +3,8 @@
 #include "MenuFixture.h"
 
 #include "core/Kyotu.h"
+#include "room/U5_4.h"
+#include "room/U5_5.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ScrollView.h"
@@ -18,20 +20,23 @@ namespace {
 using ::testing::ElementsAreArray;
 using S = SCENE_ID;
 
-// A screen that writes down its header back and its own back button.
-class BackJournalScene : public Scene {
+// A room screen of its own (its layout binds its handlers) that writes down its header back,
+// its own back button and the buttons a test adds.
+template <class Screen>
+class BackJournalScreen : public Screen {
 public:
-    BackJournalScene(std::string code, std::vector<std::string>* journal) : Scene(code), journal_(journal) {}
-    std::unique_ptr<Component> clone() const override { return std::make_unique<BackJournalScene>(*this); }
+    explicit BackJournalScreen(std::vector<std::string>* journal) : journal_(journal) {}
+    std::unique_ptr<Component> clone() const override { return std::make_unique<BackJournalScreen>(*this); }
     void declare() override
     {
-        Scene::declare();
-        handle("back", [this] { journal_->push_back(std::string(typeName()) + " own back"); });
-        handle("infoClose", [this] { journal_->push_back(std::string(typeName()) + " info closed"); });
+        Screen::declare();
+        this->handle("back", [this] { note(" own back"); });
+        this->handle("infoClose", [this] { note(" info closed"); });
     }
-    void backButton() override { journal_->push_back(std::string(typeName()) + ".backButton"); }
+    void backButton() override { note(".backButton"); }
 
 private:
+    void note(std::string const& what) { journal_->push_back(std::string(this->typeName()) + what); }
     std::vector<std::string>* journal_;
 };
 
@@ -68,11 +73,8 @@ public:
 
     void registerScreens(BehaviourRegistry& registry) override
     {
-        // Screens still plain: the story and shop screens bind their own handlers.
-        for (SCENE_ID id : {S::U5_4, S::U5_5}) {
-            std::string code = sceneIdName(id);
-            registry.add(code, [this, code] { return std::make_unique<BackJournalScene>(code, &journal); });
-        }
+        registry.add("U5_4", [this] { return std::make_unique<BackJournalScreen<U5_4>>(&journal); });
+        registry.add("U5_5", [this] { return std::make_unique<BackJournalScreen<U5_5>>(&journal); });
     }
     // A pop-up under the pop-up layer with one button bound to `handler`.
     Object& popUp(std::string const& handler)
@@ -85,14 +87,15 @@ public:
         popup->addChild(std::move(button));
         return harness.require("PopUpLayer").addChild(std::move(popup));
     }
-    // A button under the screen bound to one of its handlers, the header off.
+    // A button under the screen bound to one of its handlers, before the screen's own buttons,
+    // the header off.
     void addOwnButton(SCENE_ID id, std::string const& handler)
     {
         header().showTopMenu(false, false, false);
         auto button = Object::create(handler);
         button->add<Image>();
         button->add<Button>().on_click = {handler, {}};
-        panel(id).addChild(std::move(button));
+        panel(id).addChild(std::move(button), 0);
     }
 };
 
@@ -117,16 +120,22 @@ INSTANTIATE_TEST_SUITE_P(Where, BackKeyTest, ::testing::Values(
             {"U5_5.backButton"}},
     BackCase{"a screen without the header, with its own back button",
             [](BackKeyTest& test) {
-                test.showOnly(S::U5_4);
-                test.addOwnButton(S::U5_4, "back");
+                test.showOnly(S::U5_5);
+                test.addOwnButton(S::U5_5, "back");
             },
-            {"U5_4 own back"}},
+            {"U5_5 own back"}},
     BackCase{"a screen without the header, with a panel open over it",
             [](BackKeyTest& test) {
-                test.showOnly(S::U5_4);
-                test.addOwnButton(S::U5_4, "infoClose");
+                test.showOnly(S::U5_5);
+                test.addOwnButton(S::U5_5, "infoClose");
             },
-            {"U5_4 info closed"}},
+            {"U5_5 info closed"}},
+    BackCase{"a screen without the header, with its own answer to the back key",
+            [](BackKeyTest& test) {
+                test.showOnly(S::U5_4);
+                test.header().showTopMenu(false, false, false);
+            },
+            {"U5_4.backButton"}},
     BackCase{"the common menu over a screen",
             [](BackKeyTest& test) {
                 test.showOnly(S::U5_5);

@@ -2,7 +2,9 @@
 
 #include "../story/StoryGame.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
 #include "room/U5_2.h"
 
 #include <string>
@@ -37,6 +39,16 @@ protected:
     }
     StringList& outfit(int chara) { return game().save_data->kisekae[static_cast<size_t>(chara - 1)]; }
     float menuY() { return harness.require("U5_2/Menu").localPosition().y; }
+    // Turns the mouse wheel over a list until `path` in it can be tapped (down, then up).
+    void scrollToReach(std::string const& list, std::string const& path)
+    {
+        for (float notches : {-1.f, 1.f})
+            for (int i = 0; i < 40 && !harness.whyNotTappable(path).empty(); ++i) {
+                Vec2 const at = harness.engine().pointer().tapPoint(harness.require(list));
+                harness.send(WheelEvent{at, {0, notches}});
+                frame();
+            }
+    }
 };
 
 }

@@ -71,10 +71,7 @@ TEST_F(RoomScreensTest, TheMenuSlidesUpAndDownByItsHandleAndByFlicksFromTheBotto
 {
     openRoom(1);
     EXPECT_EQ(menuY(), U5_2_Menu::kClosedY);
-    EXPECT_TRUE(shown("U5_2/Menu/Kigae"));
-    for (char const* later : {"Moyou", "Friend"})
-        EXPECT_FALSE(shown(std::string("U5_2/Menu/") + later)) << later << " leads to a screen not built yet";
-    for (char const* built : {"Menu/Okini", "Menu/Syasin", "CameraBtn"})
+    for (char const* built : {"Menu/Kigae", "Menu/Moyou", "Menu/Friend", "Menu/Okini", "Menu/Syasin", "CameraBtn"})
         EXPECT_TRUE(shown(std::string("U5_2/") + built)) << built;
 
     harness.tap("U5_2/Menu/Handle");

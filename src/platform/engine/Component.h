@@ -73,6 +73,9 @@ public:
     virtual void onBeginDrag(PointerInfo const&) {}
     virtual void onDrag(PointerInfo const&) {}
     virtual void onEndDrag(PointerInfo const&) {}
+    // The drag was taken away without a release (the window lost focus, the app paused, a
+    // screen change): by default it ends where the pointer was last seen.
+    virtual void onDragCancel(PointerInfo const& last) { onEndDrag(last); }
     // The mouse wheel turned over the object (see WheelEvent); true when this moved something.
     // The wheel goes to the components of the top-most hit and then up its parents, until one
     // takes it.

@@ -252,7 +252,7 @@ void PointerDispatcher::cancelPointer(int64_t id)
     if (p.dragging) {
         if (auto* drag = p.drag.get()) {
             auto keep = hold(drag);
-            drag->onEndDrag({id, p.last_position, p.press_position, {}});
+            drag->onDragCancel({id, p.last_position, p.press_position, {}});
         }
     } else if (auto* press = p.press.get()) {
         auto keep = hold(press);
