@@ -2,7 +2,7 @@
 
 #include "content/Const.h"
 #include "content/TextParse.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ObjectTweens.h"

@@ -6,7 +6,7 @@
 #include "content/StringTable.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"

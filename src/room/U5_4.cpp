@@ -4,7 +4,7 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/LoadingScreen.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ObjectTweens.h"

@@ -4,7 +4,7 @@
 #include "content/StrManager.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Label.h"
@@ -127,21 +127,8 @@ Object* U5_4_Item::tile(std::string_view id) const { return room::tileNamed(*con
 
 void U5_AboutSize::declare() { handle("close", [this] { close(); }); }
 
-void U5_AboutSize::start()
-{
-    flg = false;
-    fadeInFromTransparent(object(), [ref = ComponentRef<U5_AboutSize>(*this)] {
-        if (U5_AboutSize* shown = ref.get())
-            shown->flg = true;
-    });
-}
+void U5_AboutSize::start() { fadeInThenTakeTaps(*this); }
 
-void U5_AboutSize::close()
-{
-    if (!flg)
-        return;
-    flg = false;
-    fadeOutAndDestroy(object());
-}
+void U5_AboutSize::close() { closeDialog(*this); }
 
 }

@@ -3,7 +3,7 @@
 #include "content/Const.h"
 #include "content/TextParse.h"
 #include "core/LoadingScreen.h"
-#include "home/PopUp.h"
+#include "core/PopUp.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"

@@ -333,5 +333,24 @@ TEST_F(DecorationTest, DraggingInteriorsKeepsWhatTheMiddleSlotHidAndCancelRestor
     EXPECT_EQ(column(Col::ITEM_SLOTS), "non.non.non.T606.non.T607");
 }
 
+
+TEST_F(DecorationTest, AWallpaperForSaleIsBoughtFromItsTileAndThenWornByATap)
+{
+    game().save_data->point_free = 250;
+    openEditor();
+    showKind(7);
+    tapTile("115");  // The Canal at Dusk, 250 points
+    seconds(0.3);
+    ASSERT_TRUE(shown(kBuy));
+    harness.tap(std::string(kBuy) + "/Bg/BtnArea/Buy");
+    for (int i = 0; i < 600 && harness.engine().find(kBuy); ++i)
+        frame();
+    EXPECT_EQ(Util::getPoint(*game().save_data), 0);
+    EXPECT_THAT(game().save_data->shop_kabegami, ::testing::Contains("115"));
+    EXPECT_EQ(column(Col::KABEGAMI), "119") << "buying does not hang the wallpaper";
+    tapTile("115");
+    EXPECT_EQ(column(Col::KABEGAMI), "115");
+}
+
 }
 }

@@ -138,5 +138,25 @@ TEST_F(FriendTest, TheVisitorStaysInTheRoomAfterARestartInItsOwnOutfit)
     EXPECT_TRUE(shown("U5_3"));
 }
 
+
+TEST_F(FriendTest, AFriendIsBoughtFromItsTileAndThenInvitedByATap)
+{
+    game().save_data->point_free = 200;
+    openInvitation();
+    tapTile("501");  // Komachi, 200 points
+    seconds(0.3);
+    ASSERT_TRUE(shown(kBuy));
+    EXPECT_EQ(visitor(), "non") << "a friend not owned does not visit";
+    harness.tap(std::string(kBuy) + "/Bg/BtnArea/Buy");
+    for (int i = 0; i < 600 && harness.engine().find(kBuy); ++i)
+        frame();
+    EXPECT_EQ(Util::getPoint(*game().save_data), 0);
+    EXPECT_THAT(game().save_data->shop_friend, ::testing::Contains("501"));
+    EXPECT_FALSE(shown(tilePath("501") + "/UnBuy"));
+    tapTile("501");
+    EXPECT_EQ(visitor(), "501");
+    EXPECT_EQ(hostX("U5_5"), 187);
+}
+
 }
 }
