@@ -72,6 +72,7 @@ bool PlayScene::load(Engine& engine)
         player_ = std::make_unique<NovelPlayer>(engine, *layouts_, engine.root(), configFor(assets_, data_dir_));
     } catch (std::exception const& e) {
         log::error(std::string("cannot play ") + label_ + ": " + e.what());
+        release();
         return false;
     }
     NovelPlayer& player = *player_;

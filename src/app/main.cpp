@@ -102,21 +102,6 @@ bool attachScene(Engine& engine, LayoutLoader& loader, std::filesystem::path con
 
 using SceneLoader = std::function<bool(Engine&, LayoutLoader&)>;
 
-// The engine with the scene loaded and drawn once, so that its pictures are decoded and its
-// labels rasterised before the first frame. Null when there is no scene to show.
-std::unique_ptr<Engine> buildEngine(std::filesystem::path const& resources, std::filesystem::path const& assets,
-                                    SceneLoader const& load, std::string const& font, float raster_scale)
-{
-    auto engine = std::make_unique<Engine>(EngineConfig{resources, raster_scale},
-                                           std::make_unique<TextEngine>(FontSettings{font}));
-    LayoutLoader loader(assets / "layouts", engine->behaviours(), &engine->resources());
-    if (!load(*engine, loader))
-        return nullptr;
-    DrawList warm_up;
-    engine->draw(warm_up);
-    return engine;
-}
-
 void printFirstFrameTime()
 {
     // For start-up timing from outside: the system's monotonic clock when the frame was shown.
@@ -160,15 +145,35 @@ public:
     explicit ReleaseGame(RunPlan const& plan) : plan_(plan) {}
     ~ReleaseGame()
     {
-        if (plan_.release)
+        if (armed_ && plan_.release)
             plan_.release();
     }
     ReleaseGame(ReleaseGame const&) = delete;
     ReleaseGame& operator=(ReleaseGame const&) = delete;
+    // The engine outlives this scope: whoever holds it next releases the game.
+    void handOver() { armed_ = false; }
 
 private:
     RunPlan const& plan_;
+    bool armed_ = true;
 };
+
+// The engine with the scene loaded and drawn once, so that its pictures are decoded and its
+// labels rasterised before the first frame. Null when there is no scene to show. A load that fails
+// or throws is released here, while its engine is still there.
+std::unique_ptr<Engine> buildEngine(RunPlan const& plan, float raster_scale)
+{
+    auto engine = std::make_unique<Engine>(EngineConfig{plan.resources, raster_scale},
+                                           std::make_unique<TextEngine>(FontSettings{plan.settings.font}));
+    LayoutLoader loader(plan.assets / "layouts", engine->behaviours(), &engine->resources());
+    ReleaseGame release(plan);
+    if (!plan.load(*engine, loader))
+        return nullptr;
+    release.handOver();
+    DrawList warm_up;
+    engine->draw(warm_up);
+    return engine;
+}
 
 // What is left to do at the end of every run: the last pause, the screenshot and the tree dump.
 int finish(int status, RunPlan const& plan, Engine& engine, TexturePtr const& picture)
@@ -244,13 +249,13 @@ int runWindow(RunPlan const& plan)
     // once meanwhile, at the scale the window will have.
     Vec2 const size = SdlWindow::plannedSize(window_options);
     float const scale = std::min(size.x / kCanvasWidth, size.y / kCanvasHeight);
-    auto building = std::async(std::launch::async, [&plan, scale] {
-        return buildEngine(plan.resources, plan.assets, plan.load, plan.settings.font, scale);
-    });
+    auto building = std::async(std::launch::async, [&plan, scale] { return buildEngine(plan, scale); });
     std::unique_ptr<SdlWindow> window = SdlWindow::open(window_options);
     std::unique_ptr<Engine> engine = building.get();
+    if (!engine)
+        return kFailed;
     ReleaseGame const release(plan);
-    if (!window || !engine)
+    if (!window)
         return kFailed;
     engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
 
