@@ -317,15 +317,28 @@ Routine StoryLaunch::startMainStory(std::string label, bool fromNovelSave)
         co_return;
     g.select_sinario_no += 1;
     markVolumeRead();
+    afterReading([&] { continueMainStory(label, fromNovelSave, &StoryLaunch::restoreVolumeListAfterLastChapter); },
+        [&] { returnAfterMainBack(fromNovelSave); });
+}
+
+void StoryLaunch::afterReading(std::function<void()> const& ran_out, std::function<void()> const& left)
+{
+    GameController& g = game();
     if (!g.stop_flg) {
-        if (g.isDebug || IsEndingStory(label))
-            restoreVolumeListAfterLastChapter();
-        else
-            NextMainStory(label, fromNovelSave);
+        ran_out();
     } else if (g.backFlag) {
         g.backFlag = false;
-        returnAfterMainBack(fromNovelSave);
+        left();
     }
+}
+
+void StoryLaunch::continueMainStory(std::string const& label, bool fromSave, void (StoryLaunch::*after_last)())
+{
+    GameController const& g = game();
+    if (g.isDebug || IsEndingStory(label))
+        (this->*after_last)();
+    else
+        NextMainStory(label, fromSave);
 }
 
 std::optional<std::string> StoryLaunch::nextMainStoryId(std::string const& current, int* running_number)
@@ -446,18 +459,10 @@ Routine StoryLaunch::readSubStory(std::function<void(NovelPlayer&)> play, NovelP
 
     if (!endSubReading())
         co_return;
-    if (!g.stop_flg) {
-        if (resumed)
-            returnAfterResumedSubEnd();
-        else
-            returnAfterSubEnd();
-    } else if (g.backFlag) {
-        g.backFlag = false;
-        if (resumed)
-            returnAfterResumedSubBack();
-        else
-            returnAfterSubBack();
-    }
+    if (resumed)
+        afterReading([this] { returnAfterResumedSubEnd(); }, [this] { returnAfterResumedSubBack(); });
+    else
+        afterReading([this] { returnAfterSubEnd(); }, [this] { returnAfterSubBack(); });
 }
 
 void StoryLaunch::returnAfterSubEnd()
@@ -519,17 +524,13 @@ Routine StoryLaunch::loadMainStory(NovelSaveData loadData)
     co_await waitForScenarioEnd();
 
     if (endMainReading()) {
-        if (!g.stop_flg) {
-            std::string const label = Util::getStoryFileName(g.select_char_no, 1,
-                Util::getStoryFirstNo(g.select_char_no, g.select_story_no) + g.select_sinario_no - 1);
-            if (g.isDebug || IsEndingStory(label))
-                restoreAfterResumedLastChapter();
-            else
-                NextMainStory(label, true);
-        } else if (g.backFlag) {
-            g.backFlag = false;
-            returnAfterResumedMainBack();
-        }
+        afterReading(
+            [&] {
+                std::string const label = Util::getStoryFileName(g.select_char_no, 1,
+                    Util::getStoryFirstNo(g.select_char_no, g.select_story_no) + g.select_sinario_no - 1);
+                continueMainStory(label, true, &StoryLaunch::restoreAfterResumedLastChapter);
+            },
+            [this] { returnAfterResumedMainBack(); });
     }
     g.load_flg = false;
 }

@@ -105,6 +105,11 @@ private:
     // Both: the reading is over; for a story of kind `kbn` its autosave marker keeps whether it
     // was left early, and the autosave button follows it.
     bool endReading(int kbn, bool& marker);
+    // What follows a story read: `ran_out` when it ran to its end, `left` when the reader left it by
+    // its back button; nothing when another story was started instead.
+    void afterReading(std::function<void()> const& ran_out, std::function<void()> const& left);
+    // A main chapter that ran to its end: the next chapter, or `after_last` after the last one.
+    void continueMainStory(std::string const& label, bool fromSave, void (StoryLaunch::*after_last)());
     // The player's main-story progress: "1" at the volume's index.
     void markVolumeRead();
 
