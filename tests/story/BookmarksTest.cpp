@@ -357,5 +357,60 @@ TEST_F(BookmarksTest, TheBookmarkListOpenedFromTheMenuInAStoryGoesBackToTheStory
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(BookmarksTest, ASideStoryKeptAsABookmarkAndAsAFavouriteIsReadAgain)
+{
+    tapAndSettle("U1/Pages/Viewport/Content/Menu/GoSub");
+    tapAndSettle("U3_1/Body/Pairs/Pair1");
+    harness.tap("U3_2/Body/List/Viewport/Content/kashi_sub_001/Yomu");
+    waitForALine();
+    seconds(0.8);
+    std::string const first = player().currentText();
+    harness.tap(kAdvance);
+    frame(40);
+    harness.tap(kAdvance);
+    frame(40);
+    std::string const line = player().currentText();
+    ASSERT_NE(line, first);
+    saveFromTheStory("Siori");
+    tapAndSettle(slot(2) + "/Bg");
+    tapAndSettle("NovelLayer/U9_SioriPopUp2/Bg/Yes");
+    EXPECT_EQ(harness.labelText(slot(2) + "/Kan"), "菓子探偵　短編");
+    EXPECT_TRUE(shown(slot(2) + "/Sub"));
+    seconds(2.4);
+    saveFromTheStory("Okiniiri");
+    tapAndSettle(favourite(0));
+    tapAndSettle("U9/U9_SioriPopUp2/Bg/Yes");
+    EXPECT_EQ(game().save_data->adv_okini[0], (std::array<int32_t, 3>{1, 2, 1}));
+    EXPECT_EQ(harness.labelText(favourite(0) + "/Kan"), "菓子探偵　短編");
+    seconds(2.4);
+    ASSERT_TRUE(game().isNovelReading);
+    harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Back");
+    seconds(0.7);
+    ASSERT_TRUE(shown("U3_2"));
+
+    tapAndSettle("TopMenu/SceneTitle/Info");
+    tapAndSettle("PopUpLayer/Kyotu/Bg/Siori");
+    tapAndSettle(std::string(kChooserOnMenu) + "/Bg/Okiniiri");
+    tapAndSettle(favourite(0));
+    tapAndSettle("U9/U9_LoadPopUp/Bg/Yes");
+    waitForALine();
+    EXPECT_EQ(player().label(), "kashi_sub_001");
+    EXPECT_EQ(player().currentText(), first);
+    seconds(0.8);
+
+    harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Menu");
+    seconds(0.3);
+    tapAndSettle("NovelLayer/Kyotu/Bg/Siori");
+    tapAndSettle(std::string(kChooserInStory) + "/Bg/Siori");
+    tapAndSettle(slot(2) + "/Bg");
+    tapAndSettle("NovelLayer/U9_LoadPopUp/Bg/Yes");
+    for (int i = 0; i < 180 && player().currentText() != line; ++i)
+        frame();
+    EXPECT_EQ(player().label(), "kashi_sub_001");
+    EXPECT_EQ(player().currentText(), line);
+    EXPECT_EQ(game().select_story_kbn, 2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }
 }
