@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace qm {
 namespace {
@@ -37,14 +38,19 @@ void BM_TapReadToFirstDrawnLine(benchmark::State& state)
     int frames = 0;
     double first = -1;
     for (auto _ : state) {
-        auto [seconds, count] = game.timeUntil("U2_3/Body/ReadButton", [&] { return !game.player().currentText().empty(); });
+        // Once a chapter was left, the volume asks whether to go on from its autosave: from the
+        // start, then.
+        bool const asked = game.harness.engine().find("PopUpLayer/AutoSaveQuestion") && game.active("PopUpLayer/AutoSaveQuestion");
+        std::string const read = asked ? "PopUpLayer/AutoSaveQuestion/Bg/FromStart" : "U2_3/Body/ReadButton";
+        auto [seconds, count] = game.timeUntil(read, [&] { return !game.player().currentText().empty(); });
         state.SetIterationTime(seconds);
         frames = count;
         if (first < 0)
             first = seconds;
         StoryLaunch::of(*GameController::Instance).StopReadingAndBack();
-        game.frames(40);
-        game.tapAndSettle("U2_2/Body/List/Viewport/Content/1");
+        game.settle();
+        if (game.active("U2_2"))
+            game.tapAndSettle("U2_2/Body/List/Viewport/Content/1");
     }
     state.counters["frames"] = frames;
     state.counters["first_ms"] = first * 1000;
@@ -61,7 +67,7 @@ void BM_VolumeScreenFirstFrame(benchmark::State& state)
         state.SetIterationTime(seconds);
         if (first < 0)
             first = seconds;
-        game.frames(40);
+        game.settle();
         game.tapAndSettle("U2_3/Body/TopBar/Back");
     }
     state.counters["first_ms"] = first * 1000;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "core/GameController.h"
 #include "platform/base/Log.h"
@@ -28,13 +29,22 @@ BenchGame::BenchGame() : folder_(freshFolder()), data_(folder_)
     data_.ensure();
     session_ = std::make_unique<GameSession>(data_, InstallSettings{});
     session_->load(harness.engine(), QM_SOURCE_DIR "/assets/scene.json");
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(GameController::Instance && GameController::Instance->novelPlayer()) &&
-           std::chrono::steady_clock::now() < deadline)
-        frame();
-    frames(150);
+    // The boot loader and the stores answer on threads of their own: waits are bounded by real
+    // time, not by counts of frames, which run far faster than the threads headless.
+    auto const until = [this](auto const& ready) {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ready() && std::chrono::steady_clock::now() < deadline) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    until([] { return GameController::Instance && GameController::Instance->novelPlayer(); });
+    until([this] { return harness.whyNotTappable("PopUpLayer/KiyakuPopUp/Bg/StartGame").empty(); });
+    frames(60);  // the pop-up fades in
     tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
+    frames(2);
     tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
+    until([this] { return harness.whyNotTappable("U1/Pages/Viewport/Content/Menu/GoMain").empty(); });
     frames(60);
 }
 
@@ -60,7 +70,18 @@ void BenchGame::frames(int count)
 void BenchGame::tapAndSettle(std::string const& path)
 {
     tap(path);
-    frames(40);
+    settle();
+}
+
+void BenchGame::settle()
+{
+    // At the player's pace: what a screen waits for (the stores, the online database's lists)
+    // answers on a thread of its own in real time.
+    for (int i = 0; i < 40; ++i) {
+        auto const next = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+        frame();
+        std::this_thread::sleep_until(next);
+    }
 }
 
 std::pair<double, int> BenchGame::timeUntil(std::string const& path, std::function<bool()> const& done)

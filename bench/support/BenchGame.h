@@ -25,7 +25,9 @@ public:
     void frame();
     void frames(int count);
     void tap(std::string const& path) { harness.tap(path); }
-    // A tap, then 40 frames for the screen it leads to to settle.
+    // 40 frames at the player's pace, for a screen to settle.
+    void settle();
+    // A tap, then settle() for the screen it leads to.
     void tapAndSettle(std::string const& path);
     bool active(std::string_view path) { return harness.isActive(path); }
 
