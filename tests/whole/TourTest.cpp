@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 fs::path const kScripts = QM_SOURCE_DIR "/docs/screenshots/tour";
 
 // Screens that no button leads to yet: their screens are being built.
-std::set<std::string> const kNotYetReachable{"U5_4", "U5_5", "U9"};
+std::set<std::string> const kNotYetReachable{"U5_4", "U5_5"};
 
 fs::path shotFolder()
 {
