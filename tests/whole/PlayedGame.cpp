@@ -1,6 +1,7 @@
 #include "PlayedGame.h"
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -42,7 +43,7 @@ InstallSettings offline(std::filesystem::path const& folder)
 
 }
 
-PlayedGame::PlayedGame(std::string const& name)
+PlayedGame::PlayedGame(std::string const& name, PreferenceMap const& record)
     : folder_(freshFolder(name)), harness_({QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr})
 {
     log::setStderrEnabled(false);
@@ -52,6 +53,8 @@ PlayedGame::PlayedGame(std::string const& name)
     });
     DataFolder data(folder_ / "profile");
     data.ensure();
+    if (!record.empty())
+        std::ofstream(folder_ / "profile" / "preferences.dat", std::ios::binary) << encodePreferences(record);
     game_.emplace(data, offline(folder_));
     game_->load(harness_.engine(), QM_SOURCE_DIR "/assets/scene.json");
 }
@@ -117,6 +120,10 @@ std::string PlayedGame::screen()
     std::string name = engine().find("U20") ? "U20" : sceneIdName(game->next_scene_id);
     if (Object* settings = engine().find("U7"); settings && shown(*settings))
         name = "U7";
+    // Panels inside the title: its data-transfer panel and that panel's caution.
+    for (char const* part : {"U20/Hikitugi", "U20/Hikitugi/Caution"})
+        if (Object* inner = engine().find(part); inner && inner->activeInHierarchy())
+            name += "+" + inner->name();
     // A pop-up inside the screen's own panel: a child (or a child of its body) with a dimmer.
     if (Object* panel = engine().find(name))
         for (Object* holder : {panel, panel->find("Body")})

@@ -7,6 +7,7 @@
 
 #include "app/GameSession.h"
 #include "platform/headless/Harness.h"
+#include "platform/services/PreferenceFile.h"
 
 namespace qm::testing {
 
@@ -15,7 +16,9 @@ namespace qm::testing {
 // taps, keys and flicks through the harness. Error lines of the log are kept.
 class PlayedGame {
 public:
-    explicit PlayedGame(std::string const& name);
+    // `record`: what the player's store holds before the start (a returning player); empty for a
+    // first start.
+    explicit PlayedGame(std::string const& name, PreferenceMap const& record = {});
     ~PlayedGame();
     PlayedGame(PlayedGame const&) = delete;
     PlayedGame& operator=(PlayedGame const&) = delete;

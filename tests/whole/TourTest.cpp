@@ -65,19 +65,24 @@ TEST(Tour, TheCheckSeesAMissingPictureAndAKeyInsteadOfAText)
     }
 }
 
-// One round of the tour from a first start of its own, so that both rounds find the game alike.
+// One round of the tour from a start of its own, so that both rounds of the first start find the
+// game alike; the returning player's round starts from a record with points and the terms accepted.
 struct Round {
     char const* language;
     std::vector<char const*> scripts;
+    PreferenceMap record;
 };
+
+PreferenceMap const kReturningPlayer{{"init_kbn", "1"}, {"point_free", "2000"}, {"point_buy", "3000"}};
 
 TEST(Tour, EveryScreenIsReachedByTapsAndLeftByItsWayBackInBothLanguages)
 {
     std::map<std::string, bool> screens;
-    for (Round const& round : {Round{"ja", {"start.script", "tour.script"}},
-             Round{"en", {"start.script", "english.script", "tour.script"}}}) {
+    for (Round const& round : {Round{"ja", {"start.script", "tour.script"}, {}},
+             Round{"en", {"start.script", "english.script", "tour.script"}, {}},
+             Round{"ja", {"returning.script"}, kReturningPlayer}}) {
         SCOPED_TRACE(round.language);
-        testing::PlayedGame game(std::string("tour-") + round.language);
+        testing::PlayedGame game(std::string("tour-") + round.language, round.record);
         testing::TourHost host(game, shotFolder());
         host.setPrefix(round.language);
         for (char const* script : round.scripts) {
@@ -98,8 +103,10 @@ TEST(Tour, EveryScreenIsReachedByTapsAndLeftByItsWayBackInBothLanguages)
     for (auto const& [screen, left] : screens) {
         std::string const shown = screen.substr(screen.find(' ') + 1);
         reached.insert(shown.substr(0, shown.find('+')));
+        // The home screen and the title have nowhere to go back to; a toast goes by itself.
         bool const root = shown == "U1" || shown.starts_with("U20");
-        EXPECT_TRUE(left || root) << screen << " was pictured but never left by its way back";
+        bool const passing = shown.find("+Toast") != std::string::npos;
+        EXPECT_TRUE(left || root || passing) << screen << " was pictured but never left by its way back";
     }
     for (SCENE_ID id : kRegisteredScenes) {
         std::string const code = sceneIdName(id);
