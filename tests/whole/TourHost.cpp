@@ -65,8 +65,9 @@ std::optional<std::string> TourHost::tap(std::string const& path)
     } catch (HarnessError const& e) {
         return e.what();
     }
+    // A pop-up's close button closes it; a panel's own (a slide-in list's) is no way back.
     std::string const name = path.substr(path.rfind('/') + 1);
-    if (name == "Back" || name == "Close")
+    if (name == "Back" || (name == "Close" && before.find('+') != std::string::npos))
         return mustLeave(before, "the tap on " + path);
     return std::nullopt;
 }

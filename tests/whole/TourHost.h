@@ -14,8 +14,9 @@ namespace qm::testing {
 // - a tap waits (in frames, bounded by real time) for its target to take taps, as a player does;
 // - a `screenshot` names the screen being looked at: what it shows is checked (visibleFaults), and
 //   the picture goes into the folder under the round's prefix ("ja-home.png");
-// - the back key, and a tap on a button named Back or Close, must leave the screen it was
-//   pressed on within a second and a half; the screen left is noted as left by its way back.
+// - the back key, and a tap on a button named Back (or Close, over a pop-up), must leave the
+//   screen it was pressed on within a second and a half; the screen left is noted as left by
+//   its way back.
 class TourHost final : public ScriptHost {
 public:
     TourHost(PlayedGame& game, std::filesystem::path shots) : game_(game), shots_(std::move(shots)) {}

@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 fs::path const kScripts = QM_SOURCE_DIR "/docs/screenshots/tour";
 
-// Screens that no button leads to yet: their screens are being built.
-std::set<std::string> const kNotYetReachable{"U5_4", "U5_5"};
-
 fs::path shotFolder()
 {
     char const* given = std::getenv("QM_TOUR_SHOTS");
@@ -108,12 +105,8 @@ TEST(Tour, EveryScreenIsReachedByTapsAndLeftByItsWayBackInBothLanguages)
         bool const passing = shown.find("+Toast") != std::string::npos;
         EXPECT_TRUE(left || root || passing) << screen << " was pictured but never left by its way back";
     }
-    for (SCENE_ID id : kRegisteredScenes) {
-        std::string const code = sceneIdName(id);
-        if (!kNotYetReachable.contains(code)) {
-            EXPECT_TRUE(reached.contains(code)) << "the tour never reaches " << code;
-        }
-    }
+    for (SCENE_ID id : kRegisteredScenes)
+        EXPECT_TRUE(reached.contains(sceneIdName(id))) << "the tour never reaches " << sceneIdName(id);
 }
 
 }
