@@ -220,7 +220,9 @@ TEST_F(SmokeTest, TheGameStartsAndKeepsThePlayerRecordAcrossRuns)
     scene.clear();
     for (bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "window");
-        std::vector<std::string> args{"--frames", "60", "--dump-tree", dump_file.string()};
+        // The game scene is loaded by a thread in real time: headless frames run unpaced, so they
+        // get room for a loaded machine.
+        std::vector<std::string> args{"--frames", headless ? "3000" : "60", "--dump-tree", dump_file.string()};
         if (headless)
             args.push_back("--headless");
         ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
