@@ -3,6 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
+# The browser version and its tests in Chromium belong to the ordinary pass alone: the sanitizers
+# have nothing to add to a WebAssembly build.
+[ "${QM_SANITIZE:-0}" = 1 ] || "$root/scripts/web-build.sh"
 if [ "${QM_SANITIZE:-0}" = 1 ]; then
   # Leaks inside the system libraries we call are known (see the file); anything else fails.
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"

@@ -56,7 +56,7 @@ bool AppLoop::frame()
 
     auto const begin = std::chrono::steady_clock::now();
     double delta = kFrameSeconds;
-    if (pacing_ == Pacing::RealTime && frames_ > 0)
+    if (pacing_ != Pacing::Fixed && frames_ > 0)
         delta = std::clamp(std::chrono::duration<double>(begin - previous_).count(), 0.0, 0.1);
     previous_ = begin;
 

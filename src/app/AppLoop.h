@@ -19,8 +19,9 @@ class SdlWindow;
 
 // Frame clock of a run: a bounded run (frames, script, start-up timing) steps exactly 1/60 s
 // per frame so that it plays the same in the window and headless; a person playing gets real
-// time.
-enum class Pacing { Fixed, RealTime };
+// time, held to 60 frames a second by the loop itself (RealTime) or by whoever calls frame() at
+// the display's pace (Display: a browser's animation frames).
+enum class Pacing { Fixed, RealTime, Display };
 
 // The window's main loop: window input -> engine frame -> draw list -> renderer -> present. Also
 // what play scripts drive in the window.
@@ -52,8 +53,10 @@ public:
     std::optional<std::string> dump(std::string const& file) override;
     std::optional<std::string> send(InputEvent const& event) override;
 
-private:
+    // Where a tap on the object at `path` lands (canvas units), or why it cannot be tapped.
     std::variant<Vec2, std::string> tapPosition(std::string const& path);
+
+private:
     void lifecycle(Lifecycle meaning);
     void followFocusedField();
 

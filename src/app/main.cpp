@@ -21,6 +21,9 @@
 #include "app/NovelDemo.h"
 #include "app/Script.h"
 #include "app/TestScene.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#endif
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
@@ -36,6 +39,15 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
+
+#ifdef __EMSCRIPTEN__
+// In a page the files are read on its main thread, and a person's frames come from the browser.
+constexpr std::launch kBuildWhileWindowOpens = std::launch::deferred;
+constexpr Pacing kPersonPacing = Pacing::Display;
+#else
+constexpr std::launch kBuildWhileWindowOpens = std::launch::async;
+constexpr Pacing kPersonPacing = Pacing::RealTime;
+#endif
 
 int usageError(std::string const& message)
 {
@@ -249,7 +261,7 @@ int runWindow(RunPlan const& plan)
     // once meanwhile, at the scale the window will have.
     Vec2 const size = SdlWindow::plannedSize(window_options);
     float const scale = std::min(size.x / kCanvasWidth, size.y / kCanvasHeight);
-    auto building = std::async(std::launch::async, [&plan, scale] { return buildEngine(plan, scale); });
+    auto building = std::async(kBuildWhileWindowOpens, [&plan, scale] { return buildEngine(plan, scale); });
     std::unique_ptr<SdlWindow> window = SdlWindow::open(window_options);
     std::unique_ptr<Engine> engine = building.get();
     if (!engine)
@@ -259,11 +271,15 @@ int runWindow(RunPlan const& plan)
         return kFailed;
     engine->setCapture([&window](DrawList const& list) { return window->renderer().capture(list); });
 
-    AppLoop loop(*engine, *window, bounded ? Pacing::Fixed : Pacing::RealTime);
+    AppLoop loop(*engine, *window, bounded ? Pacing::Fixed : kPersonPacing);
     loop.everyFrame(plan.every_frame);
     loop.afterPause(plan.after_pause);
     if (options.frame_stats)
         loop.keepFrameTimes();
+#ifdef __EMSCRIPTEN__
+    if (!bounded)
+        runInPage(loop, *engine);
+#endif
     int status = 0;
     if (options.exit_after_first_frame) {
         loop.frame();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/TextParse.h"
+#include "platform/base/FloatText.h"
 #include "platform/base/Log.h"
 
 namespace qm {
@@ -28,13 +29,12 @@ std::optional<int64_t> readServerTime(std::string_view answer)
     if (length <= 9 || length > 20 || answer.front() < '0' || answer.front() > '9')
         return std::nullopt;
     std::string_view number = trim(answer);
-    float value = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    std::optional<float> const value = floatFromText(number);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
-    if (value >= static_cast<float>(std::numeric_limits<int64_t>::max()))
+    if (*value >= static_cast<float>(std::numeric_limits<int64_t>::max()))
         return std::nullopt;
-    return static_cast<int64_t>(value);
+    return static_cast<int64_t>(*value);
 }
 
 bool keepServerTime(std::string_view answer, std::string& last_time)

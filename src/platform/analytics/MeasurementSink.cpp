@@ -1,10 +1,16 @@
 #include "platform/analytics/MeasurementSink.h"
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/base/Utf8.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/db/RestDatabase.h"
+#include "platform/services/FetchTransfer.h"
+#else
+#include <curl/curl.h>
+#endif
 
 namespace qm {
 namespace {
@@ -12,6 +18,7 @@ namespace {
 constexpr long kRequestTimeoutMs = 10'000;
 constexpr size_t kValueLimit = 100;
 
+#ifndef __EMSCRIPTEN__
 std::string escaped(CURL* curl, std::string const& text)
 {
     char* out = curl_easy_escape(curl, text.c_str(), static_cast<int>(text.size()));
@@ -20,13 +27,14 @@ std::string escaped(CURL* curl, std::string const& text)
     return result;
 }
 
+size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
+#endif
+
 // Cuts UTF-8 text after `limit` code points.
 std::string cutCodePoints(std::string const& text, size_t limit)
 {
     return text.substr(0, utf8::byteOffset(text, limit));
 }
-
-size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
 }
 
@@ -124,6 +132,26 @@ void MeasurementSink::run()
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void MeasurementSink::send(std::deque<AnalyticsEvent> const& batch)
+{
+    WebRequest request;
+    request.method = "POST";
+    request.url = settings_.endpoint + "?measurement_id=" + percentEncode(settings_.measurement_id)
+        + "&api_secret=" + percentEncode(settings_.api_secret);
+    request.body = body(settings_, batch);
+    request.headers = {"Content-Type: application/json"};
+    request.timeout = std::chrono::milliseconds(kRequestTimeoutMs);
+    WebResponse const response = fetchNow(request);
+    // The address carries the secret: name only the outcome, never the URL.
+    if (response.status != WebStatus::Ok && response.status != WebStatus::HttpError)
+        log::error("analytics: sending failed (" + response.message + "), " + std::to_string(batch.size())
+            + " reports dropped");
+    else if (response.http_code < 200 || response.http_code >= 300)
+        log::error("analytics: service answered " + std::to_string(response.http_code) + ", "
+            + std::to_string(batch.size()) + " reports dropped");
+}
+#else
 void MeasurementSink::send(std::deque<AnalyticsEvent> const& batch)
 {
     CURL* curl = curl_easy_init();
@@ -156,5 +184,6 @@ void MeasurementSink::send(std::deque<AnalyticsEvent> const& batch)
         log::error("analytics: service answered " + std::to_string(status) + ", "
             + std::to_string(batch.size()) + " reports dropped");
 }
+#endif
 
 }

@@ -35,7 +35,7 @@ void suspendOn(RoutineTask* task, Routine::Handle frame, Wait wait)
     task->wait = std::move(wait);
 }
 
-std::coroutine_handle<> SubroutineAwaiter::await_suspend(Routine::Handle caller) noexcept
+co::coroutine_handle<> SubroutineAwaiter::await_suspend(Routine::Handle caller) noexcept
 {
     RoutineTask* task = caller.promise().task;
     child.promise().task = task;
@@ -46,11 +46,11 @@ std::coroutine_handle<> SubroutineAwaiter::await_suspend(Routine::Handle caller)
 
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle finished) noexcept
+co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle finished) noexcept
 {
     Handle caller = finished.promise().continuation;
     if (!caller)
-        return std::noop_coroutine();
+        return co::noop_coroutine();
     caller.promise().task->current = caller;
     return caller;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/base/Coroutine.h"
 
 namespace qm {
 
@@ -62,7 +63,7 @@ struct RoutineAwaitable {};
 class [[nodiscard]] Routine : public detail::RoutineAwaitable {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept;
@@ -104,11 +105,11 @@ struct Routine::promise_type {
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        co::coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -140,7 +141,7 @@ struct SubroutineAwaiter {
     Routine::Handle child;
 
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Routine::Handle caller) noexcept;
+    co::coroutine_handle<> await_suspend(Routine::Handle caller) noexcept;
     void await_resume() const
     {
         if (child && child.promise().exception)

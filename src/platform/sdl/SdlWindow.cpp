@@ -24,6 +24,14 @@ namespace qm {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page's main thread must never block; the browser stops its animation frames by itself while
+// the page is hidden, and the page is always on a display.
+constexpr bool kPageInBrowser = true;
+#else
+constexpr bool kPageInBrowser = false;
+#endif
+
 SDL_Point defaultSize()
 {
     SDL_Rect usable{0, 0, 0, 0};
@@ -65,7 +73,7 @@ bool SdlWindow::startVideo()
         log::error("No display to open the window on (" + why +
                    "); run with --headless, or under Xvfb (xvfb-run ./run.sh)");
     };
-    if (!driver_chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!kPageInBrowser && !driver_chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
@@ -160,7 +168,7 @@ Lifecycle SdlWindow::pollEvents(std::vector<InputEvent>& out)
     Lifecycle result = Lifecycle::None;
     SDL_Event event;
     // While minimised there is nothing to draw: sleep until something happens.
-    while (minimised_ ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
+    while (minimised_ && !kPageInBrowser ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT) {
             redraw_ = true;
             switch (event.window.event) {

@@ -1,5 +1,8 @@
 #include "platform/services/OpenProtectedStore.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/base/Log.h"
 #include "platform/services/EncryptedFileStore.h"
 #include "platform/services/SecretServiceStore.h"

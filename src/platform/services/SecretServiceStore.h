@@ -28,7 +28,8 @@ public:
 
 private:
     explicit SecretServiceStore(std::chrono::milliseconds timeout) : timeout_(timeout) { }
-    std::chrono::milliseconds timeout_;
+    // Unused in the browser, which has no Secret Service.
+    [[maybe_unused]] std::chrono::milliseconds timeout_;
 };
 
 }

@@ -3,20 +3,23 @@
 #include <filesystem>
 #include <memory>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace qm {
 namespace {
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool looksLikePath(std::string const& family)
 {
     return family.find('/') != std::string::npos;
 }
+
+#ifndef __EMSCRIPTEN__
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool matchHasFamily(FcPattern* match, std::string const& family)
 {
@@ -27,9 +30,28 @@ bool matchHasFamily(FcPattern* match, std::string const& family)
             return true;
     return false;
 }
+#endif
 
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the fonts are files of the page: a family is the folder /fonts/<family>, with
+// Regular.otf and, when the page carries it, Bold.otf.
+FontLocator::FontLocator() = default;
+
+FontLocator::~FontLocator() = default;
+
+std::optional<FontFace> FontLocator::matchFamily(std::string const& family, bool bold, bool italic)
+{
+    std::filesystem::path const folder = std::filesystem::path("/fonts") / family;
+    std::error_code error;
+    if (bold && std::filesystem::is_regular_file(folder / "Bold.otf", error))
+        return FontFace{(folder / "Bold.otf").string(), 0, false, italic};
+    if (std::filesystem::is_regular_file(folder / "Regular.otf", error))
+        return FontFace{(folder / "Regular.otf").string(), 0, bold, italic};
+    return std::nullopt;
+}
+#else
 FontLocator::FontLocator()
     : config_(FcInitLoadConfigAndFonts())
 {
@@ -83,6 +105,7 @@ std::optional<FontFace> FontLocator::matchFamily(std::string const& family, bool
     face.synthetic_italic = italic && (slant == FC_SLANT_ROMAN || slanted_by_matrix);
     return face;
 }
+#endif
 
 std::optional<FontFace> FontLocator::locate(std::string const& family, bool bold, bool italic)
 {

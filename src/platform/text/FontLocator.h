@@ -33,7 +33,8 @@ public:
 private:
     std::optional<FontFace> matchFamily(std::string const& family, bool bold, bool italic);
 
-    _FcConfig* config_ = nullptr;
+    // Unused in the browser, which has no fontconfig.
+    [[maybe_unused]] _FcConfig* config_ = nullptr;
 };
 
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
 #include <unicode/utf8.h>
+
+#include "platform/base/FloatText.h"
 
 namespace qm {
 namespace {
@@ -99,11 +100,10 @@ std::optional<float> parseSize(std::string_view v, float base_size)
     };
     if (whole.empty() || !all_digits(whole) || (dot != std::string_view::npos && (fraction.empty() || !all_digits(fraction))))
         return std::nullopt;
-    float value = 0;
-    auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (error != std::errc{} || end != v.data() + v.size())
+    std::optional<float> const value = floatFromText(v);
+    if (!value)
         return std::nullopt;
-    return percent ? base_size * value / 100.0f : value;
+    return percent ? base_size * *value / 100.0f : *value;
 }
 
 class Parser {

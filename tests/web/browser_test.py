@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""The browser version played as a player plays it on a phone: headless Chromium at 390 x 844
+CSS pixels (device pixel ratio 3) with touch, from the first start through the terms, the home
+screen, a screen and the browser's back, a flick of the pair carousel, to the first lines of a
+chapter; then a reload, which must find the record kept. Each settled state is compared with the
+desktop build's picture of the same state, played by the same steps (--headless --script)."""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+TERMS_TOGGLE = "PopUpLayer/KiyakuPopUp/Bg/Toggle"
+TERMS_START = "PopUpLayer/KiyakuPopUp/Bg/StartGame"
+GO_MAIN = "U1/Pages/Viewport/Content/Menu/GoMain"
+PAGES = "U1/Pages"
+GO_VOLUMES = "U2_1/Body/Info/GoVolumes"
+FIRST_VOLUME = "U2_2/Body/List/Viewport/Content/1"
+READ = "U2_3/Body/ReadButton"
+MESSAGE_WINDOW = "NovelLayer/NovelPlayer/Game/Window"
+
+# The desktop's run of the same states; every picture is taken once the screen has settled.
+DESKTOP_SCRIPT = """
+wait 170
+tap {TERMS_TOGGLE}
+tap {TERMS_START}
+wait 150
+screenshot {out}/home.png
+flick left
+wait 120
+screenshot {out}/flicked.png
+tap {GO_MAIN}
+wait 60
+tap {GO_VOLUMES}
+wait 60
+tap {FIRST_VOLUME}
+wait 60
+tap {READ}
+wait 300
+screenshot {out}/reading.png
+dump {out}/reading.txt
+"""
+
+# Same pixels within a small tolerance: text and pictures are drawn by the same code from the
+# same files, but WebGL and the desktop renderer may round edges differently.
+MAX_DIFFERING_SHARE = 0.02
+MAX_MEAN_DIFFERENCE = 3.0
+SETTLE_SECONDS = 2.5
+
+ARGS = None
+
+
+def message_lines(tree):
+    """The texts shown in the novel player's message window, as the tree dump lists them."""
+    lines = []
+    for line in tree.splitlines():
+        if line.startswith(MESSAGE_WINDOW) and " [on] " in line:
+            found = re.search(r'"((?:[^"\\]|\\.)*)"$', line)
+            if found and found.group(1).strip():
+                lines.append(found.group(1))
+    return lines
+
+
+class BrowserPlay(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp(prefix="qm-web-test-")
+        script = os.path.join(cls.out, "desktop.script")
+        with open(script, "w") as f:
+            f.write(DESKTOP_SCRIPT.format(out=cls.out, **globals()))
+        desktop = subprocess.run(
+            [ARGS.desktop, "--headless", "--assets", ARGS.assets, "--resources", ARGS.resources,
+             "--data-dir", os.path.join(cls.out, "desktop-data"), "--database-file",
+             os.path.join(cls.out, "desktop-online.db"), "--script", script],
+            capture_output=True, text=True, timeout=300)
+        if desktop.returncode != 0:
+            raise RuntimeError("the desktop run failed: " + desktop.stderr[-2000:])
+        cls.server = browser.Server(ARGS.page)
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def desktop_picture(self, name):
+        with open(os.path.join(self.out, name), "rb") as f:
+            return browser.decode_png(f.read())
+
+    def assertSamePicture(self, name):
+        browser.time.sleep(SETTLE_SECONDS)
+        page = self.browser.capture()
+        with open(os.path.join(ARGS.artifacts, "web-" + name), "wb") as f:
+            browser.Image.fromarray(page).save(f, "PNG")
+        with open(os.path.join(ARGS.artifacts, "web-screen-" + name), "wb") as f:
+            f.write(self.browser.screenshot())
+        share, mean = browser.difference(page, self.desktop_picture(name))
+        self.assertLessEqual(share, MAX_DIFFERING_SHARE, "%s: %.1f%% of the pixels differ from the desktop's"
+                             % (name, share * 100))
+        self.assertLessEqual(mean, MAX_MEAN_DIFFERENCE, "%s: mean difference %.2f" % (name, mean))
+
+    def test_first_start_to_a_chapter_then_reload(self):
+        b = self.browser
+        b.open(self.server.url)
+        b.wait_for("the first frame", b.started, timeout=60)
+        b.tap(TERMS_TOGGLE)
+        b.tap(TERMS_START)
+        b.wait_tappable(GO_MAIN)
+        self.assertSamePicture("home.png")
+
+        # A screen and the browser's back gesture to leave it.
+        b.tap(GO_MAIN)
+        b.wait_tappable(GO_VOLUMES)
+        b.back()
+        b.wait_tappable(GO_MAIN)
+        self.assertNotIn("U2_1/Body [on]", b.tree(), "the pair screen is still open after the back")
+
+        # A finger flicking the pair carousel to the next pair.
+        x, y = b.wait_tappable(PAGES)
+        b.flick((round(x + 120), round(y)), (round(x - 120), round(y)))
+        self.assertSamePicture("flicked.png")
+
+        b.tap(GO_MAIN)
+        b.tap(GO_VOLUMES)
+        b.tap(FIRST_VOLUME)
+        b.tap(READ)
+        desktop_tree = open(os.path.join(self.out, "reading.txt"), encoding="utf-8").read()
+        wanted = message_lines(desktop_tree)
+        self.assertTrue(wanted, "the desktop run shows no chapter text")
+        b.wait_for("the chapter's first lines", lambda: message_lines(b.tree()) == wanted, timeout=60)
+        self.assertSamePicture("reading.png")
+
+        # The record is in the browser's storage: after a reload the terms are not asked again.
+        b.reload()
+        b.wait_for("the first frame after the reload", b.started, timeout=60)
+        b.wait_tappable(GO_MAIN)
+        self.assertNotIn("KiyakuPopUp/Bg [on]", b.tree(), "the terms were asked again after a reload")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--page", required=True, help="the browser build's page folder")
+    parser.add_argument("--desktop", required=True, help="the desktop program")
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--resources", required=True)
+    parser.add_argument("--artifacts", required=True, help="folder for the browser's pictures")
+    ARGS, rest = parser.parse_known_args()
+    os.makedirs(ARGS.artifacts, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
