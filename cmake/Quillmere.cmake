@@ -1,10 +1,11 @@
 # Build helpers shared by every folder: one library per layer, tests, fuzz targets.
 
-set(QM_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(QM_WARNINGS -Wall -Wextra -Wpedantic)
 # GCC's -Wshadow=local has no counterpart of the same reach in clang (fuzz and browser builds).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND QM_WARNINGS -Wshadow=local)
 endif()
+list(APPEND QM_WARNINGS -Wnon-virtual-dtor -Wno-missing-field-initializers)
 if(QM_WERROR)
   list(APPEND QM_WARNINGS -Werror)
 endif()

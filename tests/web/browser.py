@@ -53,6 +53,7 @@ class Server:
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+        self.process.stdout.close()
 
 
 class Browser:
@@ -146,18 +147,23 @@ class Browser:
     def tree(self):
         return self.run("return Module._qm_tree ? UTF8ToString(Module._qm_tree()) : '';")
 
+    def to_page(self, world):
+        """A canvas point (world units, origin at the bottom left) in the page's CSS pixels: the
+        canvas is letterboxed inside the canvas element as on the desktop."""
+        left, top, width, height = self.run(
+            "var b = Module.canvas.getBoundingClientRect(); return [b.left, b.top, b.width, b.height];")
+        scale = min(width / CANVAS_W, height / CANVAS_H)
+        x0, y0 = left + (width - CANVAS_W * scale) / 2, top + (height - CANVAS_H * scale) / 2
+        return (round(x0 + world[0] * scale), round(y0 + (CANVAS_H - world[1]) * scale))
+
     def tap_point(self, path):
         """The object's tap point in the page's CSS pixels, or None while it cannot be tapped."""
         answer = self.run("""
             if (!window.quillmereFirstFrame) return null;
-            var answer = Module.ccall('qm_tap_point', 'string', ['string'], [arguments[0]]);
-            if (answer.indexOf('error') === 0) return null;
-            var world = answer.split(' ').map(Number);
-            var box = Module.canvas.getBoundingClientRect();
-            var scale = Math.min(box.width / 750, box.height / 1334);
-            var left = box.left + (box.width - 750 * scale) / 2, top = box.top + (box.height - 1334 * scale) / 2;
-            return [left + world[0] * scale, top + (1334 - world[1]) * scale];""", path)
-        return answer
+            return Module.ccall('qm_tap_point', 'string', ['string'], [arguments[0]]);""", path)
+        if not answer or answer.startswith("error"):
+            return None
+        return self.to_page([float(v) for v in answer.split()])
 
     def wait_tappable(self, path, timeout=60):
         return self.wait_for(path + " to be tappable", lambda: self.tap_point(path), timeout)
@@ -168,7 +174,7 @@ class Browser:
 
     def tap(self, path, timeout=60):
         x, y = self.wait_tappable(path, timeout)
-        self.touch([{"type": "pointerMove", "duration": 0, "x": round(x), "y": round(y), "origin": "viewport"},
+        self.touch([{"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"},
                     {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 60},
                     {"type": "pointerUp", "button": 0}])
 

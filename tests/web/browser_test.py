@@ -17,20 +17,25 @@ import browser  # noqa: E402
 
 TERMS_TOGGLE = "PopUpLayer/KiyakuPopUp/Bg/Toggle"
 TERMS_START = "PopUpLayer/KiyakuPopUp/Bg/StartGame"
+TITLE_START = "U20/Bg/Start"
 GO_MAIN = "U1/Pages/Viewport/Content/Menu/GoMain"
-PAGES = "U1/Pages"
 GO_VOLUMES = "U2_1/Body/Info/GoVolumes"
+HEADER_BACK = "TopMenu/SceneTitle/Back"
 FIRST_VOLUME = "U2_2/Body/List/Viewport/Content/1"
 READ = "U2_3/Body/ReadButton"
 MESSAGE_WINDOW = "NovelLayer/NovelPlayer/Game/Window"
 
 # The desktop's run of the same states; every picture is taken once the screen has settled.
 DESKTOP_SCRIPT = """
-wait 170
+wait 1200
 tap {TERMS_TOGGLE}
 tap {TERMS_START}
 wait 150
 screenshot {out}/home.png
+tap {GO_MAIN}
+wait 60
+tap {HEADER_BACK}
+wait 60
 flick left
 wait 120
 screenshot {out}/flicked.png
@@ -104,6 +109,16 @@ class BrowserPlay(unittest.TestCase):
                              % (name, share * 100))
         self.assertLessEqual(mean, MAX_MEAN_DIFFERENCE, "%s: mean difference %.2f" % (name, mean))
 
+    def run(self, result=None):
+        # What the page showed when a step failed, for whoever reads the failure.
+        outcome = super().run(result)
+        if result is not None and (result.failures or result.errors):
+            with open(os.path.join(ARGS.artifacts, "failed-screen.png"), "wb") as f:
+                f.write(self.browser.screenshot())
+            with open(os.path.join(ARGS.artifacts, "failed-tree.txt"), "w", encoding="utf-8") as f:
+                f.write(self.browser.tree())
+        return outcome
+
     def test_first_start_to_a_chapter_then_reload(self):
         b = self.browser
         b.open(self.server.url)
@@ -118,11 +133,11 @@ class BrowserPlay(unittest.TestCase):
         b.wait_tappable(GO_VOLUMES)
         b.back()
         b.wait_tappable(GO_MAIN)
-        self.assertNotIn("U2_1/Body [on]", b.tree(), "the pair screen is still open after the back")
+        self.assertFalse("\nU2_1 [on]" in b.tree(), "the pair screen is still open after the back")
 
-        # A finger flicking the pair carousel to the next pair.
-        x, y = b.wait_tappable(PAGES)
-        b.flick((round(x + 120), round(y)), (round(x - 120), round(y)))
+        # A finger flicking the pair carousel to the next pair, where the desktop's "flick left" does.
+        centre = (browser.CANVAS_W / 2, browser.CANVAS_H / 2)
+        b.flick(b.to_page((centre[0] + 150, centre[1])), b.to_page((centre[0] - 150, centre[1])))
         self.assertSamePicture("flicked.png")
 
         b.tap(GO_MAIN)
@@ -135,11 +150,13 @@ class BrowserPlay(unittest.TestCase):
         b.wait_for("the chapter's first lines", lambda: message_lines(b.tree()) == wanted, timeout=60)
         self.assertSamePicture("reading.png")
 
-        # The record is in the browser's storage: after a reload the terms are not asked again.
+        # The record is in the browser's storage: after a reload a returning player gets the title
+        # screen, not the terms of a first start, and goes home from there.
         b.reload()
         b.wait_for("the first frame after the reload", b.started, timeout=60)
+        b.tap(TITLE_START)
+        self.assertFalse("KiyakuPopUp [on]" in b.tree(), "the terms were asked again after a reload")
         b.wait_tappable(GO_MAIN)
-        self.assertNotIn("KiyakuPopUp/Bg [on]", b.tree(), "the terms were asked again after a reload")
 
 
 def main():
