@@ -2,32 +2,17 @@
 
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/services/SystemServices.h"
+
 namespace qm {
-namespace {
-
-bool hasScheme(std::string const& url, char const* scheme)
-{
-    size_t const n = std::strlen(scheme);
-    if (url.size() <= n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != scheme[i])
-            return false;
-    }
-    return true;
-}
-
-}
 
 WebResponse fetchNow(WebRequest const& request)
 {
     WebResponse response;
-    if (!hasScheme(request.url, "http://") && !hasScheme(request.url, "https://")) {
+    if (!hasUrlScheme(request.url, "http://") && !hasUrlScheme(request.url, "https://")) {
         response.status = WebStatus::BadUrl;
         response.message = "not an http or https address";
         return response;

@@ -2,21 +2,23 @@
 
 namespace qm {
 
+bool hasUrlScheme(std::string_view url, std::string_view scheme)
+{
+    if (url.size() <= scheme.size())
+        return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != scheme[i])
+            return false;
+    }
+    return true;
+}
+
 bool isOpenableUrl(std::string_view url)
 {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size())
-            return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-            if (c != prefix[i])
-                return false;
-        }
-        return true;
-    };
-    if (!startsWith("http://") && !startsWith("https://"))
+    if (!hasUrlScheme(url, "http://") && !hasUrlScheme(url, "https://"))
         return false;
     for (unsigned char c : url) {
         if (c <= 0x20 || c == 0x7F)

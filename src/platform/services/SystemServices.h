@@ -23,6 +23,10 @@ public:
 // system's opener, so that a stored or downloaded address cannot open local files or programs.
 bool isOpenableUrl(std::string_view url);
 
+// Whether `url` begins with `scheme` ("http://", lower case) in letters of any case, and goes on
+// after it.
+bool hasUrlScheme(std::string_view url, std::string_view scheme);
+
 class RecordingSystemServices final : public SystemServices {
 public:
     std::string getClipboard() override { return clipboard; }

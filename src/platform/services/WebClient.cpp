@@ -9,23 +9,10 @@
 #include <thread>
 
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/SystemServices.h"
 
 namespace qm {
 namespace {
-
-bool hasScheme(std::string_view url, std::string_view scheme)
-{
-    if (url.size() <= scheme.size())
-        return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != scheme[i])
-            return false;
-    }
-    return true;
-}
 
 struct Request {
     WebRequest request;
@@ -131,7 +118,7 @@ struct WebClient::Worker {
     void start(std::unique_ptr<Request> request)
     {
         WebRequest const& what = request->request;
-        if (!hasScheme(what.url, "http://") && !hasScheme(what.url, "https://") && !hasScheme(what.url, "file://")) {
+        if (!hasUrlScheme(what.url, "http://") && !hasUrlScheme(what.url, "https://") && !hasUrlScheme(what.url, "file://")) {
             request->response.status = WebStatus::BadUrl;
             request->response.message = "not an http, https or file address";
             post(std::move(request));
