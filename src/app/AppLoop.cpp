@@ -66,7 +66,10 @@ bool AppLoop::frame()
     last_.items.clear();
     engine_.draw(last_);
     // A still screen is neither drawn nor presented: the window keeps showing it.
-    bool const show = window_.takeRedraw() | change_.changed(last_);
+    // Both are asked every frame: each keeps its own state.
+    bool const redraw = window_.takeRedraw();
+    bool const changed = change_.changed(last_);
+    bool const show = redraw || changed;
     if (show)
         window_.draw(last_);
     auto const drawn = std::chrono::steady_clock::now();

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/FloatText.h"
+
 namespace qm {
 
 namespace {
@@ -45,9 +47,8 @@ std::vector<std::string_view> words(std::string_view s)
 
 std::optional<float> number(std::string_view word)
 {
-    float value = 0;
-    auto const [end, code] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (code != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+    std::optional<float> const value = floatFromText(word);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

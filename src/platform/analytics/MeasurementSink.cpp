@@ -6,7 +6,6 @@
 #include "platform/base/Utf8.h"
 
 #ifdef __EMSCRIPTEN__
-#include "platform/db/RestDatabase.h"
 #include "platform/services/FetchTransfer.h"
 #else
 #include <curl/curl.h>

@@ -235,30 +235,6 @@ struct WebClient::Worker {
     std::thread thread;
 };
 
-std::string percentEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-std::string fileUrl(std::filesystem::path const& file)
-{
-    std::string url = "file://";
-    for (auto const& name : file.relative_path())
-        url += "/" + percentEncode(name.string());
-    return url;
-}
-
 WebClient::WebClient(MainThreadQueue& main_thread) : worker_(std::make_unique<Worker>(main_thread)) { }
 
 WebClient::~WebClient() = default;
