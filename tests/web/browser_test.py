@@ -7,6 +7,7 @@ desktop build's picture of the same state, played by the same steps (--headless 
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -92,6 +93,7 @@ class BrowserPlay(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
         cls.server.close()
+        shutil.rmtree(cls.out, ignore_errors=True)
 
     def desktop_picture(self, name):
         with open(os.path.join(self.out, name), "rb") as f:
