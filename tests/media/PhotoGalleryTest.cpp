@@ -90,16 +90,19 @@ TEST(PhotoGalleryTest, SharingOpensThePhotosFolderWithTheOpenerAndNoShell)
     fs::path const album = temp / "my $(touch hacked) pics";
     fs::path const opener = temp / "opener";
     fs::path const said = temp / "said";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << said.string() << "'\n";
+    // It writes aside and renames, so that the file is whole once it is there.
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << said.string() << ".part' && mv '"
+                          << said.string() << ".part' '" << said.string() << "'\n";
     ::chmod(opener.c_str(), 0755);
     DesktopGallery gallery([&] { return std::optional(album); }, opener.string());
     std::string error;
     auto const photo = gallery.save(Texture(2, 2), "a.png", error);
     ASSERT_TRUE(photo) << error;
     ASSERT_TRUE(gallery.share(*photo, "text", error)) << error;
-    for (int i = 0; i < 200 && !fs::exists(said); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The opener runs on its own; the bound is only there so that a fault ends the test.
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(said) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::ifstream in(said);
     std::string const args((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(args, "1|" + album.string());
