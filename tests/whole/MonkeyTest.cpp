@@ -160,8 +160,8 @@ private:
         int shown_screens = 0;
         std::string names;
         for (SCENE_ID id : kRegisteredScenes) {
-            // The settings open over the screen that is there.
-            if (id == SCENE_ID::U7)
+            // The settings and the favourite stories open over the screen that is there.
+            if (id == SCENE_ID::U7 || id == SCENE_ID::U9)
                 continue;
             Object* panel = game_.engine().find(sceneIdName(id));
             if (panel && panel->activeSelf()) {
