@@ -155,6 +155,14 @@ std::variant<Vec2, std::string> AppLoop::tapPosition(std::string const& path)
     return engine_.pointer().tapPoint(*object);
 }
 
+std::optional<std::string> AppLoop::whyNotTappable(std::string const& path)
+{
+    auto const where = tapPosition(path);
+    if (auto const* problem = std::get_if<std::string>(&where))
+        return *problem;
+    return std::nullopt;
+}
+
 std::optional<std::string> AppLoop::tap(std::string const& path)
 {
     auto const where = tapPosition(path);

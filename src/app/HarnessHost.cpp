@@ -22,6 +22,13 @@ std::optional<std::string> HarnessHost::runFrames(long frames)
     return std::nullopt;
 }
 
+std::optional<std::string> HarnessHost::whyNotTappable(std::string const& path)
+{
+    if (std::string why = harness_.whyNotTappable(path); !why.empty())
+        return why;
+    return std::nullopt;
+}
+
 std::optional<std::string> HarnessHost::tap(std::string const& path)
 {
     try {

@@ -19,6 +19,7 @@ public:
 
     std::optional<std::string> runFrames(long frames) override;
     std::optional<std::string> tap(std::string const& path) override;
+    std::optional<std::string> whyNotTappable(std::string const& path) override;
     std::optional<std::string> type(std::string const& path, std::string const& text) override;
     std::optional<std::string> flick(FlickDirection direction) override;
     std::optional<std::string> screenshot(std::string const& file) override;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 #include "platform/base/FloatText.h"
 
@@ -176,11 +177,13 @@ std::optional<ScriptStep> parseLine(std::string_view line, std::string& error)
         }
         step.kind = ScriptStep::Kind::Wait;
         step.frames = frames;
-    } else if (command == "tap" || command == "screenshot" || command == "dump") {
-        auto const word = needsOneWord(command == "tap" ? "an object path" : "a file name");
+    } else if (command == "tap" || command == "await" || command == "screenshot" || command == "dump") {
+        bool const on_object = command == "tap" || command == "await";
+        auto const word = needsOneWord(on_object ? "an object path" : "a file name");
         if (!word)
             return std::nullopt;
         step.kind = command == "tap"          ? ScriptStep::Kind::Tap
+                    : command == "await"      ? ScriptStep::Kind::Await
                     : command == "screenshot" ? ScriptStep::Kind::Screenshot
                                               : ScriptStep::Kind::Dump;
         step.target = std::string(*word);
@@ -250,12 +253,36 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(std::string_view 
     return steps;
 }
 
-std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host)
+namespace {
+
+std::optional<std::string> awaitTappable(ScriptHost& host, std::string const& path, std::chrono::milliseconds limit)
+{
+    auto const give_up = std::chrono::steady_clock::now() + limit;
+    for (int frames = 0;; ++frames) {
+        std::optional<std::string> why = host.whyNotTappable(path);
+        if (!why)
+            return std::nullopt;
+        if (std::chrono::steady_clock::now() >= give_up)
+            return "still not there after " + std::to_string(limit.count() / 1000) + " s: " + *why;
+        if (auto problem = host.runFrames(1))
+            return problem;
+        // Frames without a window come as fast as the machine can make them: past the frames
+        // of a fade, let the loading threads have the processor.
+        if (frames > 120)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}
+
+std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host,
+                                     std::chrono::milliseconds await_limit)
 {
     for (ScriptStep const& step : steps) {
         std::optional<std::string> failure;
         switch (step.kind) {
         case ScriptStep::Kind::Wait: failure = host.runFrames(step.frames); break;
+        case ScriptStep::Kind::Await: failure = awaitTappable(host, step.target, await_limit); break;
         case ScriptStep::Kind::Tap: failure = host.tap(step.target); break;
         case ScriptStep::Kind::Type: failure = host.type(step.target, step.text); break;
         case ScriptStep::Kind::Flick: failure = host.flick(step.direction); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,11 @@ enum class FlickDirection { Left, Right, Up, Down };
 
 // One line of a play script.
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Type, Flick, Screenshot, Dump, Input };
+    enum class Kind { Wait, Await, Tap, Type, Flick, Screenshot, Dump, Input };
     Kind kind = Kind::Wait;
     int line = 0;
     long frames = 0;               // Wait
-    std::string target;            // Tap, Type: object path; Screenshot, Dump: file
+    std::string target;            // Await, Tap, Type: object path; Screenshot, Dump: file
     std::string text;              // Type
     FlickDirection direction = FlickDirection::Left;
     InputEvent input;              // Input: what a hand or a key does, as the backend delivers it
@@ -39,6 +40,8 @@ public:
     virtual ~ScriptHost() = default;
     virtual std::optional<std::string> runFrames(long frames) = 0;
     virtual std::optional<std::string> tap(std::string const& path) = 0;
+    // Why a tap on `path` could not be done now; nothing when it could.
+    virtual std::optional<std::string> whyNotTappable(std::string const& path) = 0;
     virtual std::optional<std::string> type(std::string const& path, std::string const& text) = 0;
     virtual std::optional<std::string> flick(FlickDirection direction) = 0;
     virtual std::optional<std::string> screenshot(std::string const& file) = 0;
@@ -47,7 +50,10 @@ public:
     virtual std::optional<std::string> send(InputEvent const& event) = 0;
 };
 
-// Runs the steps in order and stops at the first that fails.
-std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host);
+// Runs the steps in order and stops at the first that fails. An await step runs frames until its
+// object takes taps, for at most `await_limit` of real time: how long loading takes depends on the
+// machine, not on the frames a script counts.
+std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host,
+                                     std::chrono::milliseconds await_limit = std::chrono::seconds(30));
 
 }

@@ -93,6 +93,7 @@ TEST(Script, BadLinesGiveTheirNumber)
         {"wait -1\n", 1, "wait needs a number of frames from 0, not \"-1\""},
         {"tap\n", 1, "tap needs an object path"},
         {"tap A/B C\n", 1, "tap needs an object path"},
+        {"await\n", 1, "await needs an object path"},
         {"# c\nflick sideways\n", 2, "flick needs left, right, up or down, not \"sideways\""},
         {"type\n", 1, "type needs an object path and the text"},
         {"screenshot\n", 1, "screenshot needs a file name"},
@@ -127,6 +128,14 @@ public:
             return "no object at Missing";
         return std::nullopt;
     }
+    // "Late" takes taps from the third time it is asked; "Missing" never does.
+    std::optional<std::string> whyNotTappable(std::string const& path) override
+    {
+        log.push_back("ask " + path);
+        if (path == "Missing" || (path == "Late" && ++late_asked < 3))
+            return "not yet";
+        return std::nullopt;
+    }
     std::optional<std::string> type(std::string const& path, std::string const& text) override
     {
         log.push_back("type " + path + " " + text);
@@ -142,7 +151,23 @@ public:
     }
 
     std::vector<std::string> log;
+    int late_asked = 0;
 };
+
+// Await runs frames until its object takes taps, and fails with the reason once the time is up.
+TEST(Script, AwaitRunsFramesUntilItsObjectTakesTaps)
+{
+    RecordingHost host;
+    EXPECT_FALSE(runScript(std::get<std::vector<ScriptStep>>(parseScript("await Late\ntap Late\n")), host));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"ask Late", "frames 1", "ask Late", "frames 1", "ask Late",
+                                                  "tap Late"}));
+
+    auto error = runScript(std::get<std::vector<ScriptStep>>(parseScript("wait 1\nawait Missing\n")), host,
+                           std::chrono::milliseconds(0));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_EQ(error->message, "still not there after 0 s: not yet");
+}
 
 TEST(Script, StopsAtTheFirstStepThatCannotBeDone)
 {

@@ -128,7 +128,7 @@ TEST_F(FaultsTest, AChangeSurvivesTheGameBeingKilledWhileItRuns)
 {
     fs::path const record = dir / "profile" / "preferences.dat";
     // A first start: the player agrees to the terms and starts the game, which the record keeps.
-    std::ofstream(dir / "play.txt") << "wait 150\ntap PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 2\n"
+    std::ofstream(dir / "play.txt") << "await PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 30\ntap PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 2\n"
                                        "tap PopUpLayer/KiyakuPopUp/Bg/StartGame\nwait 100000000\n";
     testing::ChildProcess game(command({"--headless", "--script", (dir / "play.txt").string()}), {});
     ASSERT_GT(game.pid(), 0);

@@ -3,7 +3,7 @@
 // game time. An error line in the log, a crash or a state with no way out fails it with the seed
 // and the last steps.
 //
-// QM_MONKEY_SEED replays a seed; QM_MONKEY_MINUTES sets the minutes of game time (3 by default);
+// QM_MONKEY_SEED replays a seed ("random": a new one; a fixed one by default); QM_MONKEY_MINUTES sets the minutes of game time (3 by default);
 // QM_MONKEY_DUMP=FILE writes the object tree (and FILE.png, the screen) where no way leads out.
 
 #include <gtest/gtest.h>
@@ -332,7 +332,12 @@ public:
 unsigned chosenSeed()
 {
     char const* given = std::getenv("QM_MONKEY_SEED");
-    return given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    // A fixed seed by default, so that a failure in the suite is the same failure on every run.
+    if (!given || !*given)
+        return 1647928584;
+    if (std::string_view(given) == "random")
+        return std::random_device{}();
+    return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
 }
 
 double chosenMinutes()

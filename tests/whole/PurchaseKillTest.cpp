@@ -40,7 +40,8 @@ constexpr int32_t kBoughtAtStart = 3000;
 // The player's taps, from the title of a returning player with points: a coat in the shop, a
 // set with its side story in the shop, a side story alone in the side-story list, an accessory
 // in the room's dress-up editor.
-constexpr char const* kPurchases = R"(wait 170
+constexpr char const* kPurchases = R"(await U20/Bg/Start
+wait 60
 tap U20/Bg/Start
 wait 60
 tap U1/Pages/Viewport/Content/Menu/GoShop

@@ -55,6 +55,15 @@ std::optional<std::string> TourHost::mustLeave(std::string const& before, std::s
     return how + " does not leave " + before;
 }
 
+std::optional<std::string> TourHost::whyNotTappable(std::string const& path)
+{
+    Object* const object = game_.engine().find(path);
+    std::string why = object ? testing::whyNotTappable(game_.engine(), *object) : "no object at " + path;
+    if (why.empty())
+        return std::nullopt;
+    return why;
+}
+
 std::optional<std::string> TourHost::tap(std::string const& path)
 {
     if (std::string why = game_.untilTappable(path); !why.empty())
