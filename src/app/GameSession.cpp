@@ -168,10 +168,25 @@ void GameSession::startNovel()
     }
 }
 
+namespace {
+
+void stopRoutinesUnder(RoutineScheduler& routines, Object& object)
+{
+    routines.stopAll(object.weak_from_this());
+    for (ObjectPtr const& child : object.children())
+        stopRoutinesUnder(routines, *child);
+}
+
+}
+
+// The screens' routines wait on the controller and the novel player, which go now: none of them
+// may run another frame.
 void GameSession::close()
 {
-    if (engine_)
+    if (engine_) {
         engine_->removeEndOfFrameListener(end_of_frame_);
+        stopRoutinesUnder(engine_->routines(), engine_->root());
+    }
     novel_.reset();
     boot_.reset();
 }

@@ -43,12 +43,9 @@ TopMenu& StoryLaunch::header() const { return game().top_menu->need<TopMenu>(); 
 
 void StoryLaunch::start() { header().story = this; }
 
-NovelPlayer* StoryLaunch::Engine()
-{
-    if (!novel_engine_)
-        novel_engine_ = game().novelPlayer();
-    return novel_engine_;
-}
+// Asked each time, never kept: the novel player goes before the screens when the game closes,
+// and a story's routine may still be waiting on it then.
+NovelPlayer* StoryLaunch::Engine() { return game().novelPlayer(); }
 
 void StoryLaunch::run(std::string_view name, Routine routine)
 {

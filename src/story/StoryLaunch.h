@@ -132,7 +132,6 @@ private:
     GameController& game() const;
     TopMenu& header() const;
 
-    NovelPlayer* novel_engine_ = nullptr;
     // The kind of the story handed to the player last: 1 main, 2 side.
     int reading_kbn_ = 0;
 };
