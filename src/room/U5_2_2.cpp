@@ -7,7 +7,6 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/media/ImageCodec.h"
-#include "platform/media/WebTexture.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "room/Favourites.h"
@@ -180,28 +179,24 @@ void U5_OkiniOne::StartInit(int slot, int mode_)
         }(*this));
         return;
     }
-    WebClient* web = gc.environment().web;
-    if (!web) {
-        showPhoto(readImageFile(*file));
-        return;
+    // The photo is read as the stores read their files: a pipe or a device in its place is
+    // refused at once instead of holding the game.
+    FileRead const read = readWholeFile(*file, kPhotoBytesLimit);
+    std::string error = read.error;
+    TexturePtr photo = read.status == FileRead::Status::Ok
+        ? decodeImage(std::span(reinterpret_cast<uint8_t const*>(read.bytes.data()), read.bytes.size()), &error)
+        : nullptr;
+    if (!photo) {
+        log::error("The photo " + photo_no + " cannot be shown: " + error);
+        // A photo of ours that is no picture, or not a file at all, is kept aside as the stores
+        // keep a damaged file, so that it is looked at no more.
+        if (read.status == FileRead::Status::Ok || read.status == FileRead::Status::Damaged) {
+            std::string aside_error;
+            if (setFileAside(*file, aside_error).empty())
+                log::warning("The damaged photo " + photo_no + " could not be set aside: " + aside_error);
+        }
     }
-    getTexture(*web, fileUrl(*file), std::chrono::seconds(10), kPhotoBytesLimit,
-        [ref = ComponentRef<U5_OkiniOne>(*this), file = *file, photo_no](WebResponse response) {
-            U5_OkiniOne* one = ref.get();
-            if (!one)
-                return;
-            if (!response.ok()) {
-                log::error("The photo " + photo_no + " cannot be shown: " + response.message);
-                // A photo of ours that is no picture is kept aside, as the stores keep a
-                // damaged file, so that it is looked at no more.
-                if (response.status == WebStatus::BadContent) {
-                    std::string error;
-                    if (setFileAside(file, error).empty())
-                        log::warning("The damaged photo " + photo_no + " could not be set aside: " + error);
-                }
-            }
-            one->showPhoto(response.ok() ? response.texture : nullptr);
-        });
+    showPhoto(std::move(photo));
 }
 
 void U5_OkiniOne::showPhoto(TexturePtr photo)

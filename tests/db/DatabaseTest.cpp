@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace qm {
@@ -157,11 +158,22 @@ TEST(RestDatabase, ErrorAnswersBecomeFailuresThatNeverShowTheToken)
         {"the server fails: 500", F::ServerError, kToken, DbStatus::ServerError, DbStatus::ServerError},
         {"an answer that is not JSON", F::NotJson, kToken, DbStatus::BadAnswer, DbStatus::BadAnswer},
         {"an answer that never comes", F::NeverAnswers, kToken, DbStatus::Timeout, DbStatus::Timeout},
+        // A redirect is never followed: the token would go wherever the server points.
+        {"a redirect to another path and port: 302", F::Redirect, kToken, DbStatus::ServerError, DbStatus::ServerError},
+        // Refused while parsing: a tree that deep would overflow the stack when it is copied.
+        {"an answer nested 400,000 deep", F::TooDeep, kToken, DbStatus::BadAnswer, DbStatus::BadAnswer},
     };
+    // Where the redirects point; nothing may reach it.
+    test::LoopbackServer elsewhere;
+    std::atomic<int> reached{0};
+    elsewhere.server.Get(".*", [&](auto const&, auto& res) { ++reached; res.set_content("{}", "application/json"); });
+    elsewhere.server.Patch(".*", [&](auto const&, auto& res) { ++reached; res.status = 204; });
+    elsewhere.start();
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        Rest rest(RestDatabase::Limits{std::chrono::milliseconds(300), 1u << 20}, c.token);
+        Rest rest(RestDatabase::Limits{std::chrono::milliseconds(1000), 4u << 20}, c.token);
         rest.server.fail(c.failure);
+        rest.server.redirectTo(elsewhere.url("/Save/id.json"));
         Answer const updated = test::update(rest.db(), "Save", {{"id", {{"mail", "m"}}}});
         Answer const got = test::get(rest.db(), "Save/id");
         EXPECT_EQ(updated.result.status, c.update) << updated.result.message;
@@ -170,6 +182,7 @@ TEST(RestDatabase, ErrorAnswersBecomeFailuresThatNeverShowTheToken)
             EXPECT_THAT(answer->result.message, Not(HasSubstr("tok-en")));
             EXPECT_THAT(answer->result.message, Not(HasSubstr("127.0.0.1")));
         }
+        EXPECT_EQ(reached, 0);
     }
 }
 

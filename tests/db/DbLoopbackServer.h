@@ -19,8 +19,10 @@ namespace qm::test {
 // error answers. A test can make it fail every request in one of the ways a real server does.
 class DbLoopbackServer {
 public:
-    // Held: every request waits until releaseHeld(), then is answered as usual.
-    enum class Failure { None, ServerError, NotJson, NeverAnswers, Held };
+    // Held: every request waits until releaseHeld(), then is answered as usual. Redirect: a 302
+    // with an empty body to redirectTo()'s address. TooDeep: a 200 whose JSON nests objects
+    // 400,000 deep (2.4 MB, under the client's size limit).
+    enum class Failure { None, ServerError, NotJson, NeverAnswers, Held, Redirect, TooDeep };
 
     explicit DbLoopbackServer(std::string token, std::optional<std::filesystem::path> seed = std::nullopt)
         : token_(std::move(token)), store_(std::nullopt, std::move(seed))
@@ -40,6 +42,11 @@ public:
 
     std::string address() const { return server_.url(""); }
     void fail(Failure failure) { failure_ = failure; }
+    void redirectTo(std::string location)
+    {
+        std::lock_guard lock(mutex_);
+        location_ = std::move(location);
+    }
     void releaseHeld()
     {
         {
@@ -79,6 +86,22 @@ private:
         case Failure::None: break;
         case Failure::ServerError: return error(res, 500, "Internal server error.");
         case Failure::NotJson: return res.set_content("<html>Service Unavailable</html>", "text/html");
+        case Failure::Redirect: {
+            std::lock_guard lock(mutex_);
+            res.status = 302;
+            res.set_header("Location", location_);
+            return;
+        }
+        case Failure::TooDeep: {
+            constexpr size_t kDepth = 400'000;
+            std::string deep;
+            deep.reserve(kDepth * 6 + 1);
+            for (size_t i = 0; i < kDepth; ++i)
+                deep += "{\"a\":";
+            deep += '1';
+            deep.append(kDepth, '}');
+            return res.set_content(deep, "application/json");
+        }
         case Failure::NeverAnswers: {
             std::unique_lock lock(mutex_);
             release_.wait(lock, [this] { return closing_; });
@@ -139,6 +162,7 @@ private:
     bool closing_ = false;
     bool released_ = false;
     std::vector<std::string> received_;
+    std::string location_ = "http://127.0.0.1:1/elsewhere.json";
     // Last, so that it stops (and waits for its handlers) before the rest goes.
     LoopbackServer server_;
 };

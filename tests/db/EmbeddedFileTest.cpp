@@ -1,11 +1,15 @@
 #include "DbTestCalls.h"
 
 #include "../services/TempFolder.h"
+#include "platform/base/Log.h"
 #include "platform/db/EmbeddedDatabase.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
+#include <mutex>
 
 namespace qm {
 namespace {
@@ -63,6 +67,68 @@ TEST(EmbeddedDatabase, AFileThatCannotBeOpenedMakesEveryRequestUnavailable)
     EmbeddedDatabase db(folder / "missing-folder" / "online.db", std::nullopt);
     EXPECT_EQ(test::check(db).result.status, DbStatus::Unavailable);
     EXPECT_EQ(test::get(db, "Save").result.status, DbStatus::Unavailable);
+}
+
+// Rows another program wrote into the file, as no write of this client can.
+TEST(EmbeddedDatabase, ARowTooDeepOrUnreadableIsLeftOutWithOneLogLineAndTheRestIsRead)
+{
+    std::string deep_path = "Info/Information";
+    for (int i = 0; i < 300'000; ++i)
+        deep_path += "/a";
+    std::string deep_value;
+    for (int i = 0; i < 400'000; ++i)
+        deep_value += "[";
+    deep_value.append(400'000, ']');
+    struct Case {
+        char const* what;
+        std::string path, value;
+    };
+    Case const cases[] = {
+        {"a path 300,000 keys deep", deep_path, "1"},
+        {"a value nested 400,000 deep", "Info/Information/0002/JP", deep_value},
+        {"a value 62 deep below a path of three keys", "Info/Information/0003", std::string(62, '[') + std::string(62, ']')},
+        {"a value that is not JSON", "Info/Information/0002/JP", "{oops"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        auto const file = folder / "online.db";
+        {
+            EmbeddedDatabase db(file, std::nullopt);
+            ASSERT_TRUE(test::update(db, "Info/Information", {{"0001", {{"JP", "一"}}}}).result.ok());
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO tree (path, value) VALUES (?1, ?2)", -1, &insert, nullptr), SQLITE_OK);
+        sqlite3_bind_text(insert, 1, c.path.data(), static_cast<int>(c.path.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, c.value.data(), static_cast<int>(c.value.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(raw);
+
+        std::mutex mutex;
+        std::vector<std::string> errors;
+        int const sink = log::addSink([&](log::Level level, std::string_view line) {
+            std::lock_guard lock(mutex);
+            if (level == log::Level::Error)
+                errors.emplace_back(line);
+        });
+        {
+            EmbeddedDatabase db(file, std::nullopt);
+            for (std::string const path : {"Info/Information", ""}) {
+                test::Answer const answer = test::get(db, path);
+                ASSERT_TRUE(answer.result.ok()) << answer.result.message;
+                DbSnapshot const news = path.empty() ? answer.snapshot.child("Info").child("Information") : answer.snapshot;
+                EXPECT_EQ(news.child("0001").child("JP").text(), "一") << path;
+                EXPECT_FALSE(news.hasChild("a")) << path;
+            }
+        }
+        log::removeSink(sink);
+        ASSERT_EQ(errors.size(), 2u) << "one line for each read";
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("left out"));
+        EXPECT_LT(errors[0].size(), 400u) << "the row is named, not copied";
+    }
 }
 
 TEST(EmbeddedDatabase, ADamagedSeedSeedsNothingAndTheDatabaseStillWorks)

@@ -398,7 +398,8 @@ TEST_P(HostedNewsTest, TheNewsComesInOrTheFailureIsSaidAndNothingIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, HostedNewsTest,
-    ::testing::Values(test::DbLoopbackServer::Failure::None, test::DbLoopbackServer::Failure::ServerError));
+    ::testing::Values(test::DbLoopbackServer::Failure::None, test::DbLoopbackServer::Failure::ServerError,
+        test::DbLoopbackServer::Failure::Redirect, test::DbLoopbackServer::Failure::TooDeep));
 
 // Entries of the shop's lists with their NEW marks, built from a small layout.
 class NewMarkTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "../services/LoopbackServer.h"
-#include "../services/TempFolder.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/WebTexture.h"
 #include "platform/services/MainThreadQueue.h"
@@ -25,8 +24,6 @@ TEST(WebTexture, PicturesAreDecodedAndAnythingElseIsRefused)
     server.server.Get("/news.png", [&](auto const&, auto& res) { res.set_content(png_bytes, "image/png"); });
     server.server.Get("/news.txt", [](auto const&, auto& res) { res.set_content("text", "text/plain"); });
     server.start();
-    test::TempFolder folder;
-    ASSERT_TRUE(writePngFile(picture, folder / "3.png"));
 
     MainThreadQueue queue;
     WebClient client(queue);
@@ -39,14 +36,12 @@ TEST(WebTexture, PicturesAreDecodedAndAnythingElseIsRefused)
         }
         return got.value_or(WebResponse{});
     };
-    for (auto const& url : {server.url("/news.png"), "file://" + (folder / "3.png").string()}) {
-        auto response = fetch(url);
-        ASSERT_EQ(response.status, WebStatus::Ok) << url << ": " << response.message;
-        ASSERT_NE(response.texture, nullptr);
-        EXPECT_EQ(response.texture->height(), 3);
-        EXPECT_TRUE(std::equal(picture.pixels(), picture.pixels() + 24, response.texture->pixels()));
-        EXPECT_TRUE(response.body.empty());
-    }
+    auto response = fetch(server.url("/news.png"));
+    ASSERT_EQ(response.status, WebStatus::Ok) << response.message;
+    ASSERT_NE(response.texture, nullptr);
+    EXPECT_EQ(response.texture->height(), 3);
+    EXPECT_TRUE(std::equal(picture.pixels(), picture.pixels() + 24, response.texture->pixels()));
+    EXPECT_TRUE(response.body.empty());
     auto text = fetch(server.url("/news.txt"));
     EXPECT_EQ(text.status, WebStatus::BadContent);
     EXPECT_EQ(text.texture, nullptr);

@@ -93,8 +93,8 @@ protected:
         }
         ASSERT_TRUE(shown("U1"));
     }
-    // The panel's tiles read their photos on the web client's thread: frames until the last
-    // one is shown and the loading overlay is gone.
+    // The panel's tiles are shown one after another under the loading overlay: frames until the
+    // last one is shown and the overlay is gone.
     void tilesLoaded()
     {
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -357,17 +357,22 @@ TEST_F(FavouritesTest, AMissingOrDamagedPhotoShowsAnEmptyThumbnailAndTheDamagedO
     keepFavourite(0, "7");
     keepFavourite(1, "8");
     keepFavourite(2, "9");
+    keepFavourite(3, "10");
     std::ofstream(photoFile("7"), std::ios::trunc) << "not a picture";
     fs::remove(photoFile("8"));
+    // A pipe in a photo's place would hold any reader that waits for a writer.
+    fs::remove(photoFile("10"));
+    ASSERT_EQ(::mkfifo(photoFile("10").c_str(), 0600), 0);
     openRoom(1);
     openFavourites();
-    for (int n : {0, 1}) {
+    for (int n : {0, 1, 3}) {
         EXPECT_FALSE(shown(tile(n) + "/Frame/Thumb")) << n;
         EXPECT_TRUE(shown(tile(n) + "/Text")) << n;
     }
     EXPECT_TRUE(shown(tile(2) + "/Frame/Thumb"));
     EXPECT_FALSE(fs::exists(photoFile("7")));
     EXPECT_TRUE(fs::exists(dataFolder() / "7.png.damaged-1")) << "kept aside, not deleted";
+    EXPECT_TRUE(fs::is_fifo(dataFolder() / "10.png.damaged-1")) << "the pipe is kept aside too";
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("The photo 7 cannot be shown")));
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("The photo 8 of favourite 2 is missing")));
     // A favourite without its photo can still be put on.

@@ -149,6 +149,17 @@ TEST_F(FilePreferenceStoreTest, SpecialFileOrHugeFileIsDamageKeptAside)
         [&] { std::filesystem::create_symlink("/dev/zero", file()); },
         [&] { std::filesystem::create_directory(file()); },
         [&] { std::filesystem::resize_file((test::writeFile(file(), "QMPREFS\x1a"), file()), kStoreFileLimit + 1); },
+        // A link is never read or written through, whether it leads to a record or nowhere.
+        [&] { std::filesystem::create_symlink(folder / "nowhere.dat", file()); },
+        [&] { std::filesystem::create_symlink("pref.dat", file()); },
+        [&] {
+            {
+                FilePreferenceStore outside(folder / "outside.dat");
+                outside.set("points", "5000");
+                ASSERT_TRUE(outside.flush());
+            }
+            std::filesystem::create_symlink(folder / "outside.dat", file());
+        },
     };
     for (size_t i = 0; i < std::size(make); ++i) {
         SCOPED_TRACE(i);
@@ -156,6 +167,7 @@ TEST_F(FilePreferenceStoreTest, SpecialFileOrHugeFileIsDamageKeptAside)
         test::LogCapture one;
         FilePreferenceStore store(file());
         EXPECT_FALSE(store.savingRefused());
+        EXPECT_FALSE(store.has("points"));
         ASSERT_EQ(one.errors().size(), 1u);
         EXPECT_THAT(one.errors()[0], HasSubstr("pref.dat.damaged-" + std::to_string(i + 1)));
         store.set("points", "1");
@@ -163,6 +175,7 @@ TEST_F(FilePreferenceStoreTest, SpecialFileOrHugeFileIsDamageKeptAside)
         EXPECT_EQ(FilePreferenceStore(file()).get("points"), "1");
         std::filesystem::remove(file());
     }
+    EXPECT_EQ(FilePreferenceStore(folder / "outside.dat").get("points"), "5000");
 }
 
 // Open errors other than "no such file" (no permission, for one) say nothing about the record:
@@ -174,15 +187,7 @@ TEST_F(FilePreferenceStoreTest, FileThatCannotBeOpenedIsNeverReplaced)
         std::function<void()> block;
         std::function<void()> unblock;
     };
-    auto const record = folder / "record.dat";
-    std::vector<Case> cases{{"a link that loops", [&] {
-                                 std::filesystem::rename(file(), record);
-                                 std::filesystem::create_symlink("pref.dat", file());
-                             },
-        [&] {
-            std::filesystem::remove(file());
-            std::filesystem::rename(record, file());
-        }}};
+    std::vector<Case> cases;
     if (::geteuid() != 0)  // permissions do not hold for root
         cases.push_back({"no permission", [&] { ::chmod(file().c_str(), 0); }, [&] { ::chmod(file().c_str(), 0600); }});
     for (auto const& c : cases) {

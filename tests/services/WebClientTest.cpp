@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "TempFolder.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/WebClient.h"
 
@@ -42,6 +41,12 @@ protected:
         });
         server.server.Get("/to-text", [](auto const&, auto& res) { res.set_redirect("/util/localtime.php"); });
         server.server.Get("/to-file", [](auto const&, auto& res) { res.set_redirect("file:///etc/hostname"); });
+        server.server.Get("/moved-nowhere", [](auto const&, auto& res) {
+            res.status = 302;
+            res.set_content("moved", "text/plain");
+        });
+        server.server.Get("/not-modified", [](auto const&, auto& res) { res.status = 304; });
+        server.server.Get("/no-content", [](auto const&, auto& res) { res.status = 204; });
         server.start();
     }
     void TearDown() override { stop_slow = true; }
@@ -83,6 +88,12 @@ TEST_F(WebClientTest, AnswersAndFailuresArriveAsStatusAndMessage)
         {server.url("/big-unsized"), 1000, WebStatus::TooLarge, "", "1000 bytes"},
         {server.url("/big"), 5000, WebStatus::Ok, std::string(5000, 'x'), ""},
         {server.url("/to-file"), 1000, WebStatus::BadUrl, "", ""},
+        // Only a 2xx is a success: a redirect that leads nowhere delivered nothing.
+        {server.url("/moved-nowhere"), 1000, WebStatus::HttpError, "moved", "302, a redirect"},
+        {server.url("/not-modified"), 1000, WebStatus::HttpError, "", "304, a redirect"},
+        {server.url("/no-content"), 1000, WebStatus::Ok, "", ""},
+        // Local files are never read through the client (a pipe there would hold its worker).
+        {"file:///etc/hostname", 1000, WebStatus::BadUrl, "", "not an http"},
         {"ftp://127.0.0.1/x", 1000, WebStatus::BadUrl, "", "not an http"},
         {"no address", 1000, WebStatus::BadUrl, "", ""},
         {"http://127.0.0.1:1/", 1000, WebStatus::NetworkError, "", ""},
@@ -101,21 +112,6 @@ TEST_F(WebClientTest, SlowAnswerTimesOut)
     auto response = fetch(server.url("/slow"), 1000, 100ms);
     EXPECT_EQ(response.status, WebStatus::Timeout);
     EXPECT_TRUE(response.body.empty());
-}
-
-TEST_F(WebClientTest, LocalFilesAreReadThroughFileAddresses)
-{
-    test::TempFolder folder;
-    test::writeFile(folder / "3.png", "picture bytes");
-    auto response = fetch("file://" + (folder / "3.png").string());
-    EXPECT_EQ(response.status, WebStatus::Ok) << response.message;
-    EXPECT_EQ(response.body, "picture bytes");
-    EXPECT_EQ(fetch("file://" + (folder / "4.png").string()).status, WebStatus::NetworkError);
-    // A path with blanks and characters an address gives a meaning to.
-    std::filesystem::create_directories(folder / "my photos #1");
-    test::writeFile(folder / "my photos #1" / "5%?.png", "other bytes");
-    EXPECT_EQ(fileUrl(folder / "my photos #1" / "5%?.png"), fileUrl(folder.path()) + "/my%20photos%20%231/5%25%3F.png");
-    EXPECT_EQ(fetch(fileUrl(folder / "my photos #1" / "5%?.png")).body, "other bytes");
 }
 
 TEST_F(WebClientTest, CompletionRunsOnTheMainThreadOnlyWhenDrained)

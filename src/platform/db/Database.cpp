@@ -77,6 +77,28 @@ std::optional<std::string> DbSnapshot::text() const
     return value_.get<std::string>();
 }
 
+std::optional<nlohmann::json> parseDbJson(std::string_view text, std::string& problem, int max_depth)
+{
+    bool too_deep = false;
+    // `depth` counts the objects and arrays around the one that starts.
+    auto const limit = [&too_deep, max_depth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+            depth >= max_depth)
+            too_deep = true;
+        return !too_deep;
+    };
+    nlohmann::json value = nlohmann::json::parse(text, limit, false);
+    if (too_deep) {
+        problem = "the answer is nested deeper than " + std::to_string(max_depth) + " levels";
+        return std::nullopt;
+    }
+    if (value.is_discarded()) {
+        problem = "the answer is not JSON";
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool dbKeyLess(std::string_view a, std::string_view b)
 {
     auto const ia = integerKey(a);

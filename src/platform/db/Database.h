@@ -57,6 +57,16 @@ private:
     nlohmann::json value_;
 };
 
+// How deeply an answer or a stored value may nest objects and arrays: far deeper than anything
+// the game writes (the database itself refuses writes past 32 levels), and shallow enough that
+// copying or walking a tree can never exhaust the stack.
+inline constexpr int kDbMaxDepth = 64;
+
+// An answer or a stored value read as JSON, or nothing with `problem` set when it is not JSON or
+// nests deeper than `max_depth`. The check is made while parsing, so no tree deeper than that is
+// ever built.
+std::optional<nlohmann::json> parseDbJson(std::string_view text, std::string& problem, int max_depth = kDbMaxDepth);
+
 // The database's order of two keys (see DbSnapshot::children).
 bool dbKeyLess(std::string_view a, std::string_view b);
 

@@ -102,10 +102,26 @@ public:
                      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
     }
 
+    // A row too deep for a snapshot (written by something other than this client) is left out,
+    // with one log line for the read.
     nlohmann::json read(std::string const& path)
     {
         nlohmann::json value;
-        auto place = [&value](std::string_view relative, nlohmann::json leaf) {
+        size_t left_out = 0;
+        std::string first_problem;
+        auto place = [&](std::string const& leaf_path, std::string_view relative, std::string const& text) {
+            std::string problem;
+            int const depth = depthOf(leaf_path);
+            std::optional<nlohmann::json> leaf;
+            if (depth > kDbMaxDepth)
+                problem = "its path is deeper than " + std::to_string(kDbMaxDepth) + " keys";
+            else
+                leaf = parseDbJson(text, problem, kDbMaxDepth - depth);
+            if (!leaf) {
+                if (left_out++ == 0)
+                    first_problem = leaf_path.substr(0, 80) + (leaf_path.size() > 80 ? "…" : "") + ": " + problem;
+                return;
+            }
             nlohmann::json* at = &value;
             while (!relative.empty()) {
                 size_t const slash = relative.find('/');
@@ -113,21 +129,26 @@ public:
                 at = &(*at)[key];
                 relative = slash == std::string_view::npos ? std::string_view{} : relative.substr(slash + 1);
             }
-            *at = std::move(leaf);
+            *at = std::move(*leaf);
         };
         if (path.empty()) {
             Statement all(db_, "SELECT path, value FROM tree ORDER BY path");
-            while (all.step())
-                place(all.column(0), nlohmann::json::parse(all.column(1)));
-            return value;
+            while (all.step()) {
+                std::string const leaf_path = all.column(0);
+                place(leaf_path, leaf_path, all.column(1));
+            }
+        } else {
+            Statement below(db_, "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path");
+            below.bind(1, path).bind(2, path + "/").bind(3, path + "0");
+            while (below.step()) {
+                std::string const leaf_path = below.column(0);
+                place(leaf_path, std::string_view(leaf_path).substr(std::min(leaf_path.size(), path.size() + 1)),
+                    below.column(1));
+            }
         }
-        Statement below(db_, "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path");
-        below.bind(1, path).bind(2, path + "/").bind(3, path + "0");
-        while (below.step()) {
-            std::string const leaf_path = below.column(0);
-            place(std::string_view(leaf_path).substr(std::min(leaf_path.size(), path.size() + 1)),
-                nlohmann::json::parse(below.column(1)));
-        }
+        if (left_out > 0)
+            log::error("Embedded online database: " + std::to_string(left_out) + " unreadable row(s) left out of a read, the first " +
+                first_problem);
         return value;
     }
 
@@ -231,8 +252,18 @@ struct EmbeddedDatabase::Worker {
     void openFile()
     {
         std::string const name = file ? file->string() : std::string(":memory:");
+        // SQLite would open a pipe in the file's place blocking, and write through a link.
+        std::error_code ec;
+        if (auto const found = file ? std::filesystem::symlink_status(*file, ec) : std::filesystem::file_status();
+            std::filesystem::exists(found) && !std::filesystem::is_regular_file(found)) {
+            std::string error;
+            std::filesystem::path const aside = setFileAside(*file, error);
+            if (aside.empty())
+                throw std::runtime_error("cannot set " + name + ", which is not a regular file, aside: " + error);
+            log::error("Embedded online database: " + name + " is not a regular file; kept as " + aside.string());
+        }
         for (int attempt = 0;; ++attempt) {
-            int const status = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            int const status = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
             if (status == SQLITE_OK) {
                 // Another profile's game may be writing the same file at this moment.
                 sqlite3_busy_timeout(db, 3000);

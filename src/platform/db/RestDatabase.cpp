@@ -1,5 +1,6 @@
 #include "platform/db/RestDatabase.h"
 
+#include "platform/base/Log.h"
 #include "platform/services/WebClient.h"
 
 namespace qm {
@@ -125,8 +126,11 @@ void RestDatabase::updateChildren(std::string path, nlohmann::json children, Don
             DbResult result = resultOf(response);
             // A silent write answers with nothing; anything else that is not JSON did not come from
             // the database (a portal page, a proxy), so the write cannot be taken as done.
-            if (result.ok() && !response.body.empty() && !nlohmann::json::accept(response.body))
-                result = {DbStatus::BadAnswer, "the answer is not JSON"};
+            std::string problem;
+            if (result.ok() && !response.body.empty() && !parseDbJson(response.body, problem)) {
+                log::error("Online database: an answer to a write is refused: " + problem);
+                result = {DbStatus::BadAnswer, problem};
+            }
             done(std::move(result));
         },
         WebDelivery::Worker);
@@ -150,10 +154,13 @@ void RestDatabase::getOrderedByKey(std::string path, Got done)
             DbResult result = resultOf(response);
             if (!result.ok())
                 return done(std::move(result), {});
-            nlohmann::json value = nlohmann::json::parse(response.body, nullptr, false);
-            if (value.is_discarded())
-                return done({DbStatus::BadAnswer, "the answer is not JSON"}, {});
-            done({}, DbSnapshot(key, std::move(value)));
+            std::string problem;
+            std::optional<nlohmann::json> value = parseDbJson(response.body, problem);
+            if (!value) {
+                log::error("Online database: an answer to a read is refused: " + problem);
+                return done({DbStatus::BadAnswer, problem}, {});
+            }
+            done({}, DbSnapshot(key, std::move(*value)));
         },
         WebDelivery::Worker);
 }

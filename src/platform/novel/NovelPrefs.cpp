@@ -28,7 +28,7 @@ std::optional<json> readJson(std::optional<std::filesystem::path> const& folder,
     if (!folder)
         return std::nullopt;
     auto const path = *folder / name;
-    FileRead read = readWholeFile(path);
+    FileRead read = readWholeFile(path, kStoreFileLimit, FileLinks::Refuse);
     if (read.status == FileRead::Status::Missing)
         return std::nullopt;
     json in = read.status == FileRead::Status::Ok ? json::parse(read.bytes, nullptr, false) : json();

@@ -36,7 +36,7 @@ NovelSaveData NovelSaveManager::readSlot(size_t index)
     if (!folder_)
         return empty;
     auto const path = file(index, ".json");
-    FileRead read = readWholeFile(path);
+    FileRead read = readWholeFile(path, kStoreFileLimit, FileLinks::Refuse);
     if (read.status == FileRead::Status::Missing)
         return empty;
     std::string why = read.error;
@@ -61,7 +61,7 @@ NovelSaveData NovelSaveManager::readSlot(size_t index)
 TexturePtr NovelSaveManager::readThumbnail(size_t index)
 {
     auto const path = file(index, ".png");
-    FileRead read = readWholeFile(path);
+    FileRead read = readWholeFile(path, kStoreFileLimit, FileLinks::Refuse);
     std::string why = read.error;
     TexturePtr picture;
     if (read.status == FileRead::Status::Ok)

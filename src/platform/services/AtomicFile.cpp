@@ -105,14 +105,18 @@ bool writeFileAtomically(std::filesystem::path const& file, std::string_view byt
     return syncFolder(folderOf(file), error);
 }
 
-FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit)
+FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit, FileLinks links)
 {
     FileRead result;
     // Without O_NONBLOCK a pipe in the file's place would hold the start until a writer came.
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == FileLinks::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        result.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
-        result.error = describe("cannot open", file, errno);
+        int const err = errno;
+        // ELOOP also says that links above the file loop; only a link in the file's own place is damage.
+        struct stat info{};
+        bool const link = err == ELOOP && ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        result.status = err == ENOENT ? FileRead::Status::Missing : link ? FileRead::Status::Damaged : FileRead::Status::Failed;
+        result.error = link ? file.string() + " is a symbolic link" : describe("cannot open", file, err);
         return result;
     }
     auto refuse = [&](FileRead::Status status, std::string error) {
@@ -149,6 +153,37 @@ FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit)
     ::close(fd);
     result.status = FileRead::Status::Ok;
     return result;
+}
+
+int openAppendFile(std::filesystem::path const& file, std::filesystem::path& kept_as, std::string& error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // A pipe without a reader answers ENXIO, a link ELOOP, a folder EISDIR; a pipe with a
+        // reader or a device opens and is told by its type.
+        int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+        int err = errno;
+        if (fd >= 0) {
+            struct stat info{};
+            if (::fstat(fd, &info) != 0) {
+                error = describe("cannot open", file, errno);
+                ::close(fd);
+                return -1;
+            }
+            if (S_ISREG(info.st_mode))
+                return fd;
+            ::close(fd);
+        } else if (err != ELOOP && err != ENXIO && err != EISDIR) {
+            error = describe("cannot open", file, err);
+            return -1;
+        }
+        if (attempt > 0)
+            break;
+        kept_as = setFileAside(file, error);
+        if (kept_as.empty())
+            return -1;
+    }
+    error = file.string() + " is still not a regular file after the one there was moved aside";
+    return -1;
 }
 
 std::filesystem::path setFileAside(std::filesystem::path const& file, std::string& error)

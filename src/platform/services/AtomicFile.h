@@ -29,8 +29,19 @@ struct FileRead {
     std::string error;
 };
 
+// Whether a symbolic link in a file's place is read through. Files the game writes in the data
+// folder are never read through one: a link there is damage, kept aside like any unusable file.
+enum class FileLinks { Follow, Refuse };
+
 // Reads only regular files of at most `limit` bytes; never blocks on a pipe or device.
-FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit = kStoreFileLimit);
+FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit = kStoreFileLimit,
+    FileLinks links = FileLinks::Follow);
+
+// Opens a file of the data folder to append to, made when missing: never through a symbolic link
+// and never blocking. Something in its place that is not a regular file (a link, a pipe, a
+// folder) is damage: it is moved aside, `kept_as` names where, and a new file is made. The
+// descriptor, or -1 with `error` set.
+int openAppendFile(std::filesystem::path const& file, std::filesystem::path& kept_as, std::string& error);
 
 // Moves a damaged file aside under "<name>.damaged-<n>" with the first free n (never
 // overwriting anything). Returns the new path, or an empty path with `error` set.

@@ -50,7 +50,7 @@ EncryptedFileStore::~EncryptedFileStore()
 
 EncryptedFileStore::KeyRead EncryptedFileStore::readKey()
 {
-    auto read = readWholeFile(key_file_);
+    auto read = readWholeFile(key_file_, kStoreFileLimit, FileLinks::Refuse);
     Wiped bytes{std::move(read.bytes)};
     if (read.status == FileRead::Status::Failed) {
         log::error("protected store: " + read.error);
@@ -99,7 +99,7 @@ bool EncryptedFileStore::open()
         log::error("protected store: libsodium cannot start");
         return false;
     }
-    auto read = readWholeFile(secrets_file_);
+    auto read = readWholeFile(secrets_file_, kStoreFileLimit, FileLinks::Refuse);
     if (read.status == FileRead::Status::Failed) {
         log::error("protected store: " + read.error);
         return false;

@@ -60,9 +60,9 @@ WebResponse fetchNow(WebRequest const& request)
         response.message = "the answer is longer than " + std::to_string(request.max_bytes) + " bytes";
     } else {
         response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-        if (fetch->status >= 400) {
+        if (!isSuccessCode(fetch->status)) {
             response.status = WebStatus::HttpError;
-            response.message = "the server answered " + std::to_string(fetch->status);
+            response.message = httpErrorMessage(fetch->status);
         } else {
             response.status = WebStatus::Ok;
         }

@@ -20,7 +20,7 @@ FilePreferenceStore::~FilePreferenceStore()
 
 void FilePreferenceStore::load()
 {
-    auto read = readWholeFile(file_);
+    auto read = readWholeFile(file_, kStoreFileLimit, FileLinks::Refuse);
     if (read.status == FileRead::Status::Missing)
         return;
     if (read.status == FileRead::Status::Failed) {

@@ -1,6 +1,7 @@
 #include "platform/services/LogFile.h"
 
 #include <ctime>
+#include <unistd.h>
 
 #include "platform/base/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -10,7 +11,9 @@ namespace qm {
 std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file, uintmax_t keep_bytes)
 {
     std::error_code ec;
-    if (auto size = std::filesystem::file_size(file, ec); !ec && size > keep_bytes) {
+    // Only a regular file is rotated: a link in its place is damage, left for the open below.
+    if (auto const current = std::filesystem::symlink_status(file, ec);
+        std::filesystem::is_regular_file(current) && std::filesystem::file_size(file, ec) > keep_bytes && !ec) {
         auto older = file;
         older += ".1";
         // Something that is not a file in the older log's place (a folder) is kept aside, so
@@ -23,12 +26,20 @@ std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file, uintma
         if (ec)
             std::fprintf(stderr, "warning: cannot keep the older log as %s: %s\n", older.c_str(), ec.message().c_str());
     }
-    std::FILE* f = std::fopen(file.c_str(), "ae");
+    std::filesystem::path kept_as;
+    std::string error;
+    int const fd = openAppendFile(file, kept_as, error);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (!f) {
-        std::fprintf(stderr, "error: cannot open the log file %s\n", file.c_str());
+        if (fd >= 0)
+            ::close(fd);
+        std::fprintf(stderr, "error: cannot open the log file %s: %s\n", file.c_str(), error.c_str());
         return nullptr;
     }
-    return std::unique_ptr<LogFile>(new LogFile(f));
+    auto opened = std::unique_ptr<LogFile>(new LogFile(f));
+    if (!kept_as.empty())
+        log::warning("The log " + file.string() + " was not a regular file; kept as " + kept_as.string());
+    return opened;
 }
 
 LogFile::LogFile(std::FILE* file) : file_(file)

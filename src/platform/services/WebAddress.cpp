@@ -1,4 +1,4 @@
-// The address helpers of WebClient.h, shared by its desktop and browser forms.
+// The address and answer helpers of WebClient.h, shared by its desktop and browser forms.
 #include "platform/services/WebClient.h"
 
 namespace qm {
@@ -19,12 +19,12 @@ std::string percentEncode(std::string_view text)
     return out;
 }
 
-std::string fileUrl(std::filesystem::path const& file)
+std::string httpErrorMessage(long http_code)
 {
-    std::string url = "file://";
-    for (auto const& name : file.relative_path())
-        url += "/" + percentEncode(name.string());
-    return url;
+    std::string message = "the server answered " + std::to_string(http_code);
+    if (http_code >= 300 && http_code < 400)
+        message += ", a redirect, which is not followed";
+    return message;
 }
 
 }

@@ -118,9 +118,9 @@ struct WebClient::Worker {
     void start(std::unique_ptr<Request> request)
     {
         WebRequest const& what = request->request;
-        if (!hasUrlScheme(what.url, "http://") && !hasUrlScheme(what.url, "https://") && !hasUrlScheme(what.url, "file://")) {
+        if (!hasUrlScheme(what.url, "http://") && !hasUrlScheme(what.url, "https://")) {
             request->response.status = WebStatus::BadUrl;
-            request->response.message = "not an http, https or file address";
+            request->response.message = "not an http or https address";
             post(std::move(request));
             return;
         }
@@ -131,7 +131,7 @@ struct WebClient::Worker {
             return;
         }
         curl_easy_setopt(easy, CURLOPT_URL, what.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, what.follow_redirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
@@ -179,9 +179,9 @@ struct WebClient::Worker {
         } else if (result != CURLE_OK) {
             response.status = WebStatus::NetworkError;
             response.message = request->error_buffer[0] ? request->error_buffer : curl_easy_strerror(result);
-        } else if (response.http_code >= 400) {
+        } else if (!isSuccessCode(response.http_code)) {
             response.status = WebStatus::HttpError;
-            response.message = "the server answered " + std::to_string(response.http_code);
+            response.message = httpErrorMessage(response.http_code);
         } else {
             response.status = WebStatus::Ok;
             if (request->on_worker)

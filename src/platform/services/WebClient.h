@@ -17,15 +17,20 @@ class MainThreadQueue;
 
 // Percent-encoding of everything but letters, digits and "-_.~".
 std::string percentEncode(std::string_view text);
-// The "file://" address of an absolute path, each of its names percent-encoded.
-std::string fileUrl(std::filesystem::path const& file);
 
+// Only a 2xx answer is a success: a redirect left unfollowed (or a 1xx) delivered nothing.
+inline bool isSuccessCode(long http_code) { return http_code >= 200 && http_code < 300; }
+// What an answer that is not a success is called in a message; a redirect is named as one.
+std::string httpErrorMessage(long http_code);
+
+// Local files are never read through the client: a pipe or device in a file's place would hold
+// its worker, and every request behind it, for as long as nobody writes.
 enum class WebStatus {
     Ok,
-    BadUrl,        // not an http, https or file address
-    NetworkError,  // no connection, name not resolved, file missing, TLS failure
+    BadUrl,        // not an http or https address
+    NetworkError,  // no connection, name not resolved, TLS failure
     Timeout,
-    HttpError,     // the server answered with a status of 400 or more; body holds its answer
+    HttpError,     // the server answered with a status other than 2xx; body holds its answer
     TooLarge,      // the answer is longer than the request allowed
     BadContent,    // a worker step refused the body (a picture that does not decode)
     Canceled,      // the client was destroyed before the answer came
