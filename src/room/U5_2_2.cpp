@@ -14,7 +14,7 @@
 #include "room/U5_OkiniDialogs.h"
 #include "room/UtilKisekae.h"
 
-#include <chrono>
+#include <span>
 #include <system_error>
 
 namespace qm {

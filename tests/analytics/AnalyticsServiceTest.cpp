@@ -7,6 +7,8 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/JsonLinesSink.h"
 #include "RecordingSink.h"
+#include "../services/SpecialFiles.h"
+#include "../services/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -83,6 +85,26 @@ TEST(JsonLinesSink, WritesEachReportAsOneLineUnchanged)
     EXPECT_EQ(b["parameter"], "Shop-GiveTip");
     EXPECT_EQ(b["value"], 300);
     std::filesystem::remove_all(dir);
+}
+
+TEST(JsonLinesSink, AnythingButAFileInItsPlaceIsKeptAsideNeverFollowedAndANewFileIsBegun)
+{
+    for (test::SpecialFile const& special : test::kSpecialFiles) {
+        SCOPED_TRACE(special.what);
+        test::TempFolder folder;
+        auto const file = folder / "analytics.jsonl";
+        auto const outside = folder / "outside.txt";
+        test::writeFile(outside, "not the game's");
+        special.make(file, outside);
+        {
+            JsonLinesSink sink(file);
+            sink.write(AnalyticsEvent{"U_2_3", "MainStory_ReadStory", std::string("kashi_main_001_en"), 1, "s"});
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(nlohmann::json::parse(test::readFile(file))["name"], "U_2_3");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder / "analytics.jsonl.damaged-1")));
+        EXPECT_EQ(test::readFile(outside), "not the game's");
+    }
 }
 
 }

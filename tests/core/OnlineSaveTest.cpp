@@ -293,5 +293,20 @@ TEST_F(OnlineWaitTest, AfterSevenSecondsTheWaitEndsAsFailedAndALateAnswerChanges
     EXPECT_EQ(preferences.values(), stored);
 }
 
+// A server (a captive portal, a proxy) answering every upload with a redirect and an empty body
+// stored nothing: the upload fails, after a purchase as when the player asks for it.
+TEST_F(OnlineWaitTest, AnUploadAnsweredWithARedirectIsAFailure)
+{
+    registerOnline();
+    std::string const id = game->save_data->user_id;
+    DbSnapshot const before = test::get(server.store(), "Save/" + id).snapshot;
+    server.fail(test::DbLoopbackServer::Failure::Redirect);
+    game->save_data->point_buy = 70;
+    game->SaveOnline(false);
+    EXPECT_EQ(settle(GameController::saveResult), OnlineDbResult::Falted);
+    server.fail(test::DbLoopbackServer::Failure::None);
+    EXPECT_EQ(test::get(server.store(), "Save/" + id).snapshot.value(), before.value()) << "nothing was stored";
+}
+
 }
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LogCapture.h"
+#include "SpecialFiles.h"
 #include "TempFolder.h"
 #include "platform/services/Clock.h"
 #include "platform/services/LogFile.h"
@@ -116,6 +117,30 @@ TEST(LogFile, LongLogIsKeptAsTheOlderOne)
     EXPECT_EQ(test::readFile(folder / "game.log.1"), std::string(100, 'b'));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "game.log.1.damaged-1"));
     EXPECT_EQ(test::readFile(file), "");
+}
+
+TEST(LogFile, AnythingButAFileInItsPlaceIsKeptAsideNeverFollowedAndANewLogIsBegun)
+{
+    for (test::SpecialFile const& special : test::kSpecialFiles) {
+        SCOPED_TRACE(special.what);
+        test::TempFolder folder;
+        test::LogCapture quiet;
+        auto const file = folder / "log.txt";
+        auto const outside = folder / "outside.txt";
+        test::writeFile(outside, "not the game's");
+        special.make(file, outside);
+        {
+            auto sink = LogFile::open(file, 0);
+            ASSERT_NE(sink, nullptr);
+            log::info("after the start");
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_THAT(test::readFile(file), HasSubstr("kept as " + (folder / "log.txt.damaged-1").string()));
+        EXPECT_THAT(test::readFile(file), HasSubstr("after the start"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder / "log.txt.damaged-1")));
+        EXPECT_FALSE(std::filesystem::exists(folder / "log.txt.1")) << "not rotated";
+        EXPECT_EQ(test::readFile(outside), "not the game's");
+    }
 }
 
 TEST(MainThreadQueue, RunsPostedTasksOnlyWhenDrainedAndInOrder)
