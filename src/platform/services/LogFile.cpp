@@ -33,7 +33,7 @@ std::unique_ptr<LogFile> LogFile::open(std::filesystem::path const& file, uintma
     if (!f) {
         if (fd >= 0)
             ::close(fd);
-        std::fprintf(stderr, "error: cannot open the log file %s: %s\n", file.c_str(), error.c_str());
+        std::fprintf(stderr, "error: no log file: %s\n", error.c_str());
         return nullptr;
     }
     auto opened = std::unique_ptr<LogFile>(new LogFile(f));
