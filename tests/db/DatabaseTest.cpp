@@ -171,7 +171,9 @@ TEST(RestDatabase, ErrorAnswersBecomeFailuresThatNeverShowTheToken)
     elsewhere.start();
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        Rest rest(RestDatabase::Limits{std::chrono::milliseconds(1000), 4u << 20}, c.token);
+        // Long enough for the deep answer on a loaded machine; short where no answer comes.
+        auto const timeout = std::chrono::milliseconds(c.failure == F::NeverAnswers ? 300 : 10000);
+        Rest rest(RestDatabase::Limits{timeout, 4u << 20}, c.token);
         rest.server.fail(c.failure);
         rest.server.redirectTo(elsewhere.url("/Save/id.json"));
         Answer const updated = test::update(rest.db(), "Save", {{"id", {{"mail", "m"}}}});
