@@ -101,7 +101,7 @@ TEST_P(DbRulesTest, OnlyWhoKnowsIdMailAndPasswordReadsOrWritesARecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbRulesTest, ::testing::Values(false, true),
-    [](auto const& info) { return info.param ? "Hosted" : "Embedded"; });
+    [](auto const& param_info) { return param_info.param ? "Hosted" : "Embedded"; });
 
 TEST(DbRulesFile, RulesTheEvaluatorDoesNotKnowAreRefusedNotGuessed)
 {
