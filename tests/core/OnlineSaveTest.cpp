@@ -149,11 +149,11 @@ TEST_F(OnlineSaveTest, ADownloadNeedsTheIdTheMailAndThePasswordExactly)
 
 TEST_F(OnlineSaveTest, ANewMailAndPasswordMoveTheRecordAndAFailedRegistrationChangesNothing)
 {
-    registerOnline();
     SaveData& record = *game->save_data;
     std::string const id = record.user_id;
     // An earlier version kept the record under the bare id: the first upload of a run deletes it.
     ASSERT_TRUE(test::update(database, "Save", {{id, {{"mail", kMail}}}}).result.ok());
+    registerOnline();
     record.point_buy = 40;
     game->SaveOnline(false);
     ASSERT_EQ(settle(GameController::saveResult), OnlineDbResult::Completed);
