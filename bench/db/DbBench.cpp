@@ -1,11 +1,10 @@
-// The online save's costs off the main thread: hashing the transfer password once a run, and one
+// The online save's costs off the main thread: deriving the record's path once a run, and one
 // upload and one download of a record with every grid filled (about 100 KB) in the embedded
 // database, in memory and in a file.
 #include "data/OnlineRecord.h"
 #include "platform/base/Log.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/services/MemoryPreferenceStore.h"
-#include "platform/services/PasswordHash.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,16 +43,16 @@ void roundTrip(Database& db, nlohmann::json const& record)
     written.get_future().wait();
     std::promise<size_t> read;
     db.getOrderedByKey("Save/0f1e2d3c-4b5a-4968", [&](DbResult, DbSnapshot s) { read.set_value(s.children().size()); });
-    if (read.get_future().get() != 46)
+    if (read.get_future().get() != 44)
         std::abort();
 }
 
-void BM_HashPassword(benchmark::State& state)
+void BM_RecordKey(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(hashPassword("Quill42"));
+        benchmark::DoNotOptimize(online_record::recordKey("0f1e2d3c-4b5a-4968", "reader@quillmere.example", "Quill42"));
 }
-BENCHMARK(BM_HashPassword)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordKey)->Unit(benchmark::kMillisecond);
 
 void BM_EmbeddedRoundTripInMemory(benchmark::State& state)
 {

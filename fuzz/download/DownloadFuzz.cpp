@@ -1,7 +1,7 @@
 // An arbitrary answer of the online database to the read of a record, through the download's
 // checks and LoadDatabase's application to a player record.
 //
-// What must hold: nothing crashes or hangs (a hostile "pass" names its own hashing cost); a
+// What must hold: nothing crashes or hangs; a
 // download that is not applied changes nothing; an applied one loads completely, with the id
 // written and both balances 0.
 #include "content/Const.h"
@@ -9,7 +9,6 @@
 #include "platform/base/Log.h"
 #include "platform/db/Database.h"
 #include "platform/services/MemoryPreferenceStore.h"
-#include "platform/services/PasswordHash.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qm::DbSnapshot const record("0f1e2d3c-4b5a-4968", std::move(answer));
     for (qm::DbSnapshot const& child : record.children())
         (void)child.text();
-    if (auto const pass = record.child("pass").text())
-        (void)qm::passwordMatches(*pass, "Quill42");
 
     qm::MemoryPreferenceStore store;
     qm::MemoryProtectedStore secrets;
@@ -35,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     save.saveAll();
     auto const before = store.values();
     bool const applied = qm::online_record::applyDownload(save, store,
-        [&record](std::string_view key) { return record.child(key).text(); }, record.key(), "Quill42");
+        [&record](std::string_view key) { return record.child(key).text(); }, record.key(), "reader@quillmere.example", "Quill42");
     if (!applied) {
         if (store.values() != before)
             std::abort();

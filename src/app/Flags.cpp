@@ -79,8 +79,6 @@ std::vector<Flag> const& flags()
              }},
             {"--settings", "FILE", "installation settings file (default: ~/.config/Quillmere/settings.conf)",
              text(&Options::settings_file)},
-            {"--database-token-file", "FILE", "read the hosted database's access token from this file (its first line)",
-             text(&Options::database_token_file)},
             {"--window", "WxH", "window size in pixels (default: fits the screen)",
              [](Options& o, std::string_view v) -> std::optional<std::string> {
                  size_t const x = v.find('x');
@@ -218,10 +216,10 @@ std::string helpText()
            "  screenshot FILE        write the current frame as PNG\n"
            "  dump FILE              write the object tree as text\n"
            "\nSettings come from the settings file, then the environment (QM_DATA_DIR, QM_FONT,\n"
-           "QM_DATABASE_URL, QM_DATABASE_TOKEN, QM_DATABASE_FILE, QM_CLOCK_HOST, QM_SITE_ROOT,\n"
+           "QM_DATABASE_URL, QM_DATABASE_FILE, QM_CLOCK_HOST, QM_SITE_ROOT,\n"
            "QM_ANALYTICS_ENDPOINT, QM_ANALYTICS_MEASUREMENT_ID, QM_ANALYTICS_SECRET, QM_RENDERER), then the\n"
-           "flags. Secrets are never given as flags: the database token comes from the settings file,\n"
-           "QM_DATABASE_TOKEN or --database-token-file. With no database address the online save and the\n"
+           "flags. Secrets are never given as flags; the game holds no database secret at all. With no\n"
+           "database address the online save and the\n"
            "news use the embedded database on this machine and the game runs offline.\n"
            "\nExit status: 0 done, 1 failed (a script step, a screenshot), 2 bad flags or settings.\n";
     return out;

@@ -24,7 +24,6 @@ struct Options {
     bool frame_stats = false;
     std::optional<bool> vsync;     // unset: on for a person's run, off for a bounded one
     std::string settings_file;     // empty: the usual place
-    std::string database_token_file;
     int window_width = 0;
     int window_height = 0;
     SettingsLayer settings;        // the flags' layer of the installation settings

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/db/RestDatabase.h"
+#include "platform/db/RuledDatabase.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/FilePreferenceStore.h"
@@ -52,14 +53,15 @@ std::string installationId(DataFolder const& data)
     return id;
 }
 
-// The hosted database when its address is set; else the embedded one, in its own file or in the
-// data folder.
+// The hosted database when its address is set (its rules are deployed there, and the client
+// holds no secret); else the embedded one, in its own file or in the data folder, under the same
+// rules file.
 std::unique_ptr<Database> openDatabase(InstallSettings const& settings, DataFolder const& data, WebClient& web,
-    std::filesystem::path const& seed)
+    std::filesystem::path const& online)
 {
     if (!settings.database_url.empty()) {
         log::info("Online database: the hosted one");
-        return std::make_unique<RestDatabase>(web, settings.database_url, settings.database_token);
+        return std::make_unique<RestDatabase>(web, settings.database_url, std::string());
     }
     std::optional<std::filesystem::path> file;
     if (!settings.database_file.empty())
@@ -68,7 +70,8 @@ std::unique_ptr<Database> openDatabase(InstallSettings const& settings, DataFold
         file = data.file("online.db");
     if (!file)
         log::warning("Online database: no place for the embedded one; it is kept in memory for this run");
-    return std::make_unique<EmbeddedDatabase>(file, seed);
+    return std::make_unique<RuledDatabase>(std::make_unique<EmbeddedDatabase>(file, online / "seed.json"),
+        readRulesFile(online / "database.rules.json"));
 }
 
 }
@@ -116,7 +119,7 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
 {
     engine_ = &engine;
     scene_file_ = scene_file;
-    database_ = openDatabase(settings_, data_, web_, scene_file.parent_path() / "online" / "seed.json");
+    database_ = openDatabase(settings_, data_, web_, scene_file.parent_path() / "online");
     environment_.database = database_.get();
     // What the player did in a frame is on its way to the disk when the frame ends, so that a
     // crash loses at most that frame.

@@ -21,8 +21,6 @@ constexpr std::array kFields{
     SettingField{"font", "QM_FONT", "--font", &L::font, &S::font, false},
     SettingField{"database_url", "QM_DATABASE_URL", "--database-url", &L::database_url,
                  &S::database_url, true},
-    SettingField{"database_token", "QM_DATABASE_TOKEN", "", &L::database_token, &S::database_token,
-                 false},
     SettingField{"database_file", "QM_DATABASE_FILE", "--database-file", &L::database_file, &S::database_file,
                  false},
     SettingField{"clock_host", "QM_CLOCK_HOST", "--clock-host", &L::clock_host, &S::clock_host, false},

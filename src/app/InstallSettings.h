@@ -16,7 +16,6 @@ struct SettingsLayer {
     std::optional<std::string> data_dir;
     std::optional<std::string> font;
     std::optional<std::string> database_url;
-    std::optional<std::string> database_token;
     std::optional<std::string> database_file;
     std::optional<std::string> clock_host;
     std::optional<std::string> site_root;
@@ -35,7 +34,6 @@ struct InstallSettings {
     std::string font = "Noto Sans CJK JP";
     // The hosted online database (https); empty: the embedded one in database_file.
     std::string database_url;
-    std::string database_token;    // a secret: never logged
     // The embedded online database's file. The program makes it online.db in the user's data
     // folder, shared by every profile (--data-dir) as the hosted one is shared by every device;
     // left empty, the game keeps it in its own data folder.
@@ -59,9 +57,10 @@ struct InstallSettings {
     bool online() const { return !database_url.empty(); }
 };
 
-// Each setting's name in the file, the environment and on the command line. The secrets (the
-// database token, the analytics secret) have no flag of their own: a command line can be read by
-// every user of the machine. The token can be given in a file instead (--database-token-file).
+// Each setting's name in the file, the environment and on the command line. The secret (the
+// analytics secret) has no flag of its own: a command line can be read by every user of the
+// machine. The hosted database takes no secret from the game: its rules decide what a client
+// may read and write (platform/db/README.md).
 struct SettingField {
     std::string_view key;
     char const* env;

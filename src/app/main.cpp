@@ -84,12 +84,6 @@ std::variant<InstallSettings, std::string> installSettings(Options const& option
     }
     settings.apply(settingsFromEnvironment(env));
     settings.apply(options.settings);
-    if (!options.database_token_file.empty()) {
-        auto token = readFile(options.database_token_file);
-        if (!token)
-            return "cannot read the database token file " + options.database_token_file;
-        settings.database_token = token->substr(0, token->find_first_of("\r\n"));
-    }
     if (auto problem = validate(settings))
         return problem->message;
     return settings;

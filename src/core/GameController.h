@@ -233,18 +233,25 @@ public:
     // as Falted.
     Routine savedb();
     void InitializeAnalytics();
-    // Uploads the record under "Save/<user_id>" (saveResult). Unless `registering`, does nothing
-    // while the preference store holds no "user_id".
+    // Uploads the record (saveResult) below "Save/" under the key of its id, mail and password
+    // (see online_record::recordKey); fails at once while it has no mail or password. Unless
+    // `registering`, does nothing while the preference store holds no "user_id".
     void SaveOnline(bool registering);
+    // A registration: uploads the record under a new mail and password, deleting it under the old
+    // ones. The record keeps its account until keepRegistration, once the upload is confirmed.
+    void RegisterOnline(std::string mail, std::string pass);
+    // After the registration's upload completed: the record takes its mail and password (and the
+    // id is stored, which turns automatic uploads on). False, with nothing changed, otherwise.
+    bool keepRegistration();
     // The upload content, key and text in upload order.
     std::vector<SaveData::KeyText> saveDataBase() const;
-    // Fetches "Save/<id>" (loadResult): Completed when its mail equals `mail` exactly and its
-    // password is `pass` (letter case counts), MisMatched when not or when nothing is there, Falted
-    // when the request failed. A Completed download is kept for LoadDatabase.
+    // Fetches the record of `id`, `mail` and `pass` (loadResult): Completed when there is one under
+    // their key (so letter case counts), MisMatched when nothing is there, Falted when the request
+    // failed. A Completed download is kept for LoadDatabase.
     void LoadOnline(std::string id, std::string mail, std::string pass);
-    // Keeps a download for LoadDatabase, with the password it was checked against (the local copy
-    // of the password is that one: the online record holds only its hash).
-    void SetSavedData(DbSnapshot snapshot, std::string id, std::string pass);
+    // Keeps a download for LoadDatabase, with the account it was found under (the online record
+    // holds neither the mail nor the password).
+    void SetSavedData(DbSnapshot snapshot, std::string id, std::string mail, std::string pass);
     // Applies the kept download (the one LoadOnline completed, else SetSavedData's) and drops it.
     // False when there is none, or when it is damaged: then nothing local changed.
     bool LoadDatabase();
@@ -304,6 +311,15 @@ private:
     TweenManager& tweens() const;
 
     struct Download;
+    // The account a registration uploads under, kept until the upload is confirmed.
+    struct Registration {
+        OnlineRequestState::Ticket ticket = 0;
+        std::string mail;
+        std::string pass;
+    };
+    // Starts an upload of the record under `mail` and `pass`; gives its ticket.
+    OnlineRequestState::Ticket upload(std::string const& mail, std::string const& pass);
+    RecordUploader& uploader();
 
     GameEnvironment* environment_;
     std::unique_ptr<AnalyticsService> analytics_;
@@ -312,6 +328,8 @@ private:
     std::shared_ptr<NewsInbox> inbox_;
     // The download in flight or completed; its continuation writes it before ending the request.
     std::shared_ptr<Download> download_;
+    std::optional<Registration> registration_;
+    std::string w_mail_;
     std::string w_pass_;
     std::uint64_t pause_listener_ = 0;
     std::uint64_t key_listener_ = 0;

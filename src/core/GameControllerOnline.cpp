@@ -8,7 +8,6 @@
 #include "data/OnlineRecord.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/base/Log.h"
-#include "platform/services/PasswordHash.h"
 #include "platform/services/PreferenceStore.h"
 
 #include <atomic>
@@ -31,8 +30,10 @@ struct GameController::Download {
     OnlineRequestState::Ticket ticket = 0;
     DbSnapshot snap;
     std::string id;
+    std::string mail;
     std::string pass;
 };
+
 
 Routine GameController::savedb()
 {
@@ -75,22 +76,59 @@ void GameController::SaveOnline(bool registering)
 {
     if (!registering && !environment_->preferences.has(Const::SAVE_USER_ID))
         return;
+    upload(save_data->mail, save_data->pass);
+}
+
+void GameController::RegisterOnline(std::string mail, std::string pass)
+{
+    OnlineRequestState::Ticket const ticket = upload(mail, pass);
+    registration_ = Registration{ticket, std::move(mail), std::move(pass)};
+}
+
+bool GameController::keepRegistration()
+{
+    std::optional<Registration> const registration = std::move(registration_);
+    registration_.reset();
+    if (!registration || saveResult.ticket() != registration->ticket || saveResult.load() != OnlineDbResult::Completed)
+        return false;
+    save_data->setAccount(save_data->user_id, registration->mail, registration->pass);
+    return true;
+}
+
+OnlineRequestState::Ticket GameController::upload(std::string const& mail, std::string const& pass)
+{
     OnlineRequestState::Ticket const ticket = saveResult.begin();
     if (!saveDb.valid()) {
         log::error("Online save: the online database has not started");
         saveResult.finish(ticket, OnlineDbResult::Falted);
-        return;
+        return ticket;
+    }
+    if (mail.empty() || pass.empty()) {
+        log::error("Online save: the record has no registered mail and password");
+        saveResult.finish(ticket, OnlineDbResult::Falted);
+        return ticket;
     }
     nlohmann::json content = nlohmann::json::object();
     for (auto const& [key, text] : saveDataBase())
         content[std::string(key)] = text;
+    std::optional<RecordUploader::Account> moved_from;
+    SaveData const& record = *save_data;
+    if (!record.mail.empty() && !record.pass.empty() && (record.mail != mail || record.pass != pass))
+        moved_from = RecordUploader::Account{record.user_id, record.mail, record.pass};
+    uploader().upload(saveDb.child("Save"), {record.user_id, mail, pass}, std::move(moved_from), std::move(content),
+        [ticket](DbResult result) {
+            if (!result.ok())
+                logFailure("Online save failed", result);
+            saveResult.finish(ticket, result.ok() ? OnlineDbResult::Completed : OnlineDbResult::Falted);
+        });
+    return ticket;
+}
+
+RecordUploader& GameController::uploader()
+{
     if (!uploader_)
         uploader_ = std::make_unique<RecordUploader>();
-    uploader_->upload(saveDb.child("Save"), save_data->user_id, std::move(content), [ticket](DbResult result) {
-        if (!result.ok())
-            logFailure("Online save failed", result);
-        saveResult.finish(ticket, result.ok() ? OnlineDbResult::Completed : OnlineDbResult::Falted);
-    });
+    return *uploader_;
 }
 
 std::vector<SaveData::KeyText> GameController::saveDataBase() const { return online_record::uploadContent(*save_data); }
@@ -106,42 +144,43 @@ void GameController::LoadOnline(std::string id, std::string mail, std::string pa
         loadResult.finish(ticket, OnlineDbResult::Falted);
         return;
     }
-    // The id is one key: anything else would read some other part of the tree.
-    if (id.empty() || id.find('/') != std::string::npos || dbPathProblem(id)) {
+    if (id.empty()) {
         loadResult.finish(ticket, OnlineDbResult::MisMatched);
         return;
     }
-    saveDb.child("Save").child(id).getOrderedByKey(
-        [ticket, download, id, mail = std::move(mail), pass = std::move(pass)](DbResult result, DbSnapshot record) {
+    // The record is found only under the key of all three: a wrong mail or password finds nothing.
+    uploader().fetch(saveDb.child("Save"), {id, mail, pass},
+        [ticket, download, id, mail, pass](DbResult result, DbSnapshot record) {
             if (!result.ok()) {
                 logFailure("Online load failed", result);
                 loadResult.finish(ticket, OnlineDbResult::Falted);
                 return;
             }
-            auto const stored_mail = record.child(Const::SAVE_MAIL).text();
-            auto const stored_pass = record.child(Const::SAVE_PASS).text();
-            if (!stored_mail || !stored_pass || *stored_mail != mail || !passwordMatches(*stored_pass, pass)) {
+            if (!record.exists()) {
                 loadResult.finish(ticket, OnlineDbResult::MisMatched);
                 return;
             }
             download->snap = std::move(record);
             download->id = id;
+            download->mail = mail;
             download->pass = pass;
             loadResult.finish(ticket, OnlineDbResult::Completed);
         });
 }
 
-void GameController::SetSavedData(DbSnapshot snapshot, std::string id, std::string pass)
+void GameController::SetSavedData(DbSnapshot snapshot, std::string id, std::string mail, std::string pass)
 {
     snap = std::move(snapshot);
     w_id = std::move(id);
+    w_mail_ = std::move(mail);
     w_pass_ = std::move(pass);
 }
 
 bool GameController::LoadDatabase()
 {
     if (download_ && loadResult.ticket() == download_->ticket && loadResult.load() == OnlineDbResult::Completed) {
-        SetSavedData(std::move(download_->snap), std::move(download_->id), std::move(download_->pass));
+        SetSavedData(std::move(download_->snap), std::move(download_->id), std::move(download_->mail),
+            std::move(download_->pass));
         download_.reset();
     }
     log::info("Loading database");
@@ -149,8 +188,8 @@ bool GameController::LoadDatabase()
         return false;
     DbSnapshot const record = std::move(snap);
     bool const applied = online_record::applyDownload(*save_data, environment_->preferences,
-        [&record](std::string_view key) { return record.child(key).text(); }, w_id, w_pass_);
-    SetSavedData({}, {}, {});
+        [&record](std::string_view key) { return record.child(key).text(); }, w_id, w_mail_, w_pass_);
+    SetSavedData({}, {}, {}, {});
     return applied;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/base/Log.h"
 #include "platform/services/PreferenceStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -395,7 +397,7 @@ bool SaveData::isKey(std::string_view key) const
 std::string SaveData::getStringKey(std::string_view key) const
 {
     if (key == Const::SAVE_PASS && !store_.has(key))
-        return secrets_.get(key).value_or(std::string());
+        return pass;
     return store_.get(key).value_or(std::string());
 }
 
@@ -436,38 +438,97 @@ void SaveData::setFukidashi(bool flag)
     setStringKey(Const::SAVE_FUKIDASHI, save_text::boolText(flag));
 }
 
+namespace {
+
+// The protected store holds the password with the account it belongs to, so that a start finds
+// out when the record and the password were cut apart (a kill between the two files).
+std::string boundSecret(std::string_view id, std::string_view mail, std::string_view pass)
+{
+    if (pass.empty())
+        return {};
+    return nlohmann::json{{"user_id", id}, {"mail", mail}, {"pass", pass}}.dump();
+}
+
+struct Bound {
+    std::string user_id, mail, pass;
+};
+
+// The account and password of a protected value; nothing for a password kept alone (older
+// versions).
+std::optional<Bound> readBound(std::string const& secret)
+{
+    nlohmann::json const value = nlohmann::json::parse(secret, nullptr, false);
+    if (!value.is_object() || value.size() != 3)
+        return std::nullopt;
+    for (char const* key : {"user_id", "mail", "pass"})
+        if (!value.contains(key) || !value[key].is_string())
+            return std::nullopt;
+    return Bound{value["user_id"], value["mail"], value["pass"]};
+}
+
+}
+
 void SaveData::loadPassword()
 {
     if (auto plain = store_.get(Const::SAVE_PASS)) {
         // Left by an older version in the clear: move it into the protected store once.
         pass = std::move(*plain);
-        stored_pass_ = secrets_.get(Const::SAVE_PASS).value_or(std::string());
+        stored_secret_ = secrets_.get(Const::SAVE_PASS).value_or(std::string());
         writePassword(pass);
         if (!store_.has(Const::SAVE_PASS))
             store_.flush();
         return;
     }
-    pass = secrets_.get(Const::SAVE_PASS).value_or(std::string());
-    stored_pass_ = pass;
+    stored_secret_ = secrets_.get(Const::SAVE_PASS).value_or(std::string());
+    auto const bound = readBound(stored_secret_);
+    if (!bound) {
+        // A password kept alone by an older version belongs to the record it was kept with.
+        pass = stored_secret_;
+        writePassword(pass);
+        return;
+    }
+    if (bound->user_id != store_.get(Const::SAVE_USER_ID).value_or(std::string()) || bound->mail != mail) {
+        log::error("Save data: the transfer password on this device belongs to another account than the record "
+                   "(a transfer or a registration was cut off); the record's account " + user_id
+            + " is kept, and its mail and password must be registered again");
+        pass.clear();
+        writePassword(pass);
+        return;
+    }
+    pass = bound->pass;
+}
+
+void SaveData::setAccount(std::string_view id, std::string_view new_mail, std::string_view new_pass)
+{
+    user_id = id;
+    mail = new_mail;
+    pass = new_pass;
+    setStringKey(Const::SAVE_USER_ID, id);
+    setStringKey(Const::SAVE_MAIL, new_mail);
+    if (!store_.flush())
+        log::error("Save data: the account could not be written to disk");
+    setStringKey(Const::SAVE_PASS, new_pass);
 }
 
 void SaveData::writePassword(std::string_view value)
 {
     bool const plain_copy = store_.has(Const::SAVE_PASS);
-    if (value == stored_pass_ && !plain_copy)
+    // The id as stored: a record not yet registered has none, and makes a new one at every start.
+    std::string const secret = boundSecret(store_.get(Const::SAVE_USER_ID).value_or(std::string()), mail, value);
+    if (secret == stored_secret_ && !plain_copy)
         return;
     bool written = false;
-    if (value.empty()) {
+    if (secret.empty()) {
         secrets_.erase(Const::SAVE_PASS);
         written = !secrets_.get(Const::SAVE_PASS).has_value();
     } else {
-        written = secrets_.set(Const::SAVE_PASS, value);
+        written = secrets_.set(Const::SAVE_PASS, secret);
     }
     if (!written) {
         log::error("Save data: the password could not be written to the protected store");
         return;
     }
-    stored_pass_ = value;
+    stored_secret_ = secret;
     if (plain_copy)
         store_.erase(Const::SAVE_PASS);
 }

@@ -33,7 +33,8 @@ struct SavePlatform {
 };
 
 // The player record. Every field is kept as text under its own key of the preference store;
-// the transfer password under the same key in the protected store.
+// the transfer password under the same key in the protected store, with the id and mail of its
+// account.
 class SaveData {
 public:
     static constexpr int MAIN_STORY_SIZE = 20;
@@ -99,6 +100,11 @@ public:
     std::string getStringKey(std::string_view key) const;
     // Writes one key ("pass" into the protected store). Failures are logged, not reported.
     void setStringKey(std::string_view key, std::string_view value);
+    // The record takes the transfer account: id and mail written and the store forced to disk
+    // first, then the password into the protected store with the account it belongs to. A kill
+    // between the two leaves the record's account with another account's password, which the next
+    // init finds, logs and drops (the record's account is kept, unregistered).
+    void setAccount(std::string_view id, std::string_view mail, std::string_view pass);
     // The first 18 characters of a new UUID.
     std::string getUserId() const;
     void setSelectPair(int no);
@@ -141,9 +147,9 @@ private:
     PreferenceStore& store_;
     ProtectedStore& secrets_;
     SavePlatform platform_;
-    // The password as the protected store holds it, so that an unchanged one is not written
-    // again at every save (and an unreadable one is never overwritten by an empty one).
-    std::string stored_pass_;
+    // The protected value as the store holds it (the password with its account), so that an
+    // unchanged one is not written again at every save.
+    std::string stored_secret_;
     std::vector<std::string> damaged_keys_;
 
     void loadPassword();

@@ -122,29 +122,32 @@ void U7_Hikitugi_Setting::add()
         return;
     for (std::string_view name : kFields)
         clearError(name);
-    SaveData& record = *game().save_data;
-    record.mail = mail;
-    record.pass = pass;
-    record.saveAll();
-    RegisterAndSave();
+    RegisterAndSave(mail, pass);
 }
 
-void U7_Hikitugi_Setting::RegisterAndSave() { upload(true, 1); }
+// The record keeps its mail and password until the server has the record under the new ones.
+void U7_Hikitugi_Setting::RegisterAndSave(std::string mail, std::string pass)
+{
+    LoadingScreen::Instance().Show(true);
+    game().RegisterOnline(std::move(mail), std::move(pass));
+    wait(1);
+}
 
 void U7_Hikitugi_Setting::save()
 {
-    if (flg)
-        upload(true, 2);
+    if (!flg)
+        return;
+    LoadingScreen::Instance().Show(true);
+    game().SaveOnline(true);
+    wait(2);
 }
 
-void U7_Hikitugi_Setting::upload(bool registering, int success)
+void U7_Hikitugi_Setting::wait(int success)
 {
-    LoadingScreen::Instance().Show(true);
-    game().SaveOnline(registering);
     auto done = [this, success](OnlineDbResult result) {
         if (result == OnlineDbResult::Completed) {
             log::info("Success!");
-            environment_->preferences.set(Const::SAVE_USER_ID, game().save_data->user_id);
+            game().keepRegistration();
             showResult(success);
             showStatus();
             for (std::string_view name : {"Pass", "Confirm"})

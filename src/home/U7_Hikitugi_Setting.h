@@ -39,7 +39,9 @@ public:
     // Shows the screen: fades in, the form at the top, the status and the id.
     void init();
     void add();
-    void RegisterAndSave();
+    // Uploads the record under the typed mail and password; the record takes them only once the
+    // server has confirmed.
+    void RegisterAndSave(std::string mail, std::string pass);
     // Uploads the record of a registered player again (the save button).
     void save();
     void idCopy();
@@ -58,9 +60,9 @@ private:
     void showError(std::string_view name, std::string const& text);
     void showStatus();
     void showResult(int kind);
-    // Uploads the record behind the loading overlay and waits for the result: `success` is the
-    // pop-up shown once it is online, and the id is kept under "user_id" (automatic uploads on).
-    void upload(bool registering, int success);
+    // Waits behind the loading overlay for the upload just started: `success` is the pop-up shown
+    // once it is online, and a registration is kept (the id stored: automatic uploads on).
+    void wait(int success);
 
     GameEnvironment* environment_;
 };

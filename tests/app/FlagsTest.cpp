@@ -93,6 +93,7 @@ TEST(Flags, RefusedCommandLinesSayWhy)
         {{"--window", "0x10"}, "--window needs WIDTHxHEIGHT, for example 375x667 (got \"0x10\")"},
         {{"--frames", "2", "--script", "s.txt"}, "--frames, --exit-after-first-frame and --script each end the run: give one"},
         {{"--database-token", "abc"}, "unknown flag --database-token (see --help)"},
+        {{"--database-token-file", "abc"}, "unknown flag --database-token-file (see --help)"},
         {{"--analytics-secret", "abc"}, "unknown flag --analytics-secret (see --help)"},
         {{"--headless", "--frame-stats"}, "--frame-stats times the window's frames: it cannot go with --headless"},
         {{"--compose", "9"}, "--compose needs a character id from 1 to 8 (got \"9\")"},
@@ -113,7 +114,7 @@ TEST(Flags, HelpListsEveryFlag)
     std::string const help = helpText();
     for (char const* flag : {"--headless", "--frames", "--screenshot", "--exit-after-first-frame",
                              "--data-dir", "--dump-tree", "--script", "--help", "--font",
-                             "--database-url", "--database-token-file", "--clock-host",
+                             "--database-url", "--clock-host",
                              "--site-root", "--analytics-endpoint", "--assets", "--resources", "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

@@ -29,8 +29,7 @@ TEST(InstallSettings, FileThenEnvironmentThenFlagsEachOverride)
                                   "settings.conf", error);
     ASSERT_TRUE(file) << error.message;
     SettingsLayer const env = settingsFromEnvironment(
-        fakeEnvironment({{"QM_FONT", "Env Sans"}, {"QM_DATABASE_URL", "https://env.example"},
-                         {"QM_DATABASE_TOKEN", "s3cret"}}));
+        fakeEnvironment({{"QM_FONT", "Env Sans"}, {"QM_DATABASE_URL", "https://env.example"}}));
     SettingsLayer flags;
     flags.database_url = "https://flag.example";
 
@@ -41,7 +40,6 @@ TEST(InstallSettings, FileThenEnvironmentThenFlagsEachOverride)
     EXPECT_EQ(settings.data_dir, "/srv/file-data");
     EXPECT_EQ(settings.font, "Env Sans");
     EXPECT_EQ(settings.database_url, "https://flag.example");
-    EXPECT_EQ(settings.database_token, "s3cret");
     EXPECT_EQ(settings.clock_host, "clock.example");
     EXPECT_TRUE(settings.site_root.empty());
     EXPECT_FALSE(validate(settings));

@@ -126,12 +126,13 @@ TEST_F(TransferTest, ARecordRegisteredOnOneProfileIsDownloadedOnAnotherThroughTh
 
 TEST_F(TransferTest, ARecordRegisteredOnOneProfileIsDownloadedOnAnotherThroughTheHostedDatabase)
 {
-    test::DbLoopbackServer server("db-token");
+    test::DbLoopbackServer server("operator-secret");
     InstallSettings settings;
     settings.database_url = server.address();
-    settings.database_token = "db-token";
     registerOnAAndDownloadOnB(settings);
-    EXPECT_FALSE(server.received().empty());
+    ASSERT_FALSE(server.received().empty());
+    for (std::string const& request : server.received())
+        EXPECT_EQ(request.find("auth="), std::string::npos) << "an installed copy holds no secret: " << request;
 }
 
 }

@@ -6,7 +6,7 @@
 #include "content/Const.h"
 #include "platform/db/RestDatabase.h"
 #include "platform/services/MainThreadQueue.h"
-#include "platform/services/PasswordHash.h"
+#include "data/OnlineRecord.h"
 #include "platform/services/WebClient.h"
 
 #include <gmock/gmock.h>
@@ -38,7 +38,11 @@ protected:
     {
         ASSERT_EQ(testing::registerOnline(*game, kMail, kPass, [this] { harness.step(); }), OnlineDbResult::Completed);
     }
-    DbSnapshot online(std::string const& id) { return test::get(database, "Save/" + id).snapshot; }
+    // The record online under the id and the test's mail and password.
+    DbSnapshot online(std::string const& id, std::string const& mail = kMail, std::string const& pass = kPass)
+    {
+        return test::get(database, "Save/" + online_record::recordKey(id, mail, pass).value()).snapshot;
+    }
     OnlineDbResult download(std::string id, std::string mail, std::string pass)
     {
         game->LoadOnline(std::move(id), std::move(mail), std::move(pass));
@@ -46,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndOnlyAHashOfThePassword)
+TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndNeitherTheMailNorThePassword)
 {
     SaveData& record = *game->save_data;
     record.adv_save[0] = {1, 2, 3, 4, 0};
@@ -68,12 +72,14 @@ TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndOnlyAHashOfT
     DbSnapshot const uploaded = online(record.user_id);
     std::vector<std::string> keys;
     for (auto const& [key, text] : record.storedTexts())
-        keys.emplace_back(key);
+        if (key != "mail" && key != "pass")
+            keys.emplace_back(key);
     std::vector<std::string> uploaded_keys;
     for (DbSnapshot const& child : uploaded.children())
         uploaded_keys.push_back(child.key());
     EXPECT_THAT(uploaded_keys, ::testing::UnorderedElementsAreArray(keys));
-    EXPECT_EQ(keys.size(), 46u);
+    EXPECT_EQ(keys.size(), 44u);
+    EXPECT_FALSE(test::get(database, "Save/" + record.user_id).snapshot.exists()) << "nothing under the bare id";
 
     std::string const empty_bookmarks = "-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;";
     std::string empty_favourites;
@@ -86,13 +92,11 @@ TEST_F(OnlineSaveTest, TheUploadHoldsTheRecordWithEmptyStorySavesAndOnlyAHashOfT
     for (char const* key : {"adv_auto_pair", "adv_auto_kan", "adv_auto_sho", "adv_auto_kbn", "adv_auto_pair_sub",
              "adv_auto_kan_sub", "adv_auto_sho_sub", "adv_auto_kbn_sub"})
         EXPECT_EQ(uploaded.child(key).text(), "-1") << key;
-    EXPECT_EQ(uploaded.child("mail").text(), kMail);
-    std::string const pass = uploaded.child("pass").text().value_or("");
-    EXPECT_TRUE(isPasswordHash(pass)) << pass;
-    EXPECT_TRUE(passwordMatches(pass, kPass));
+    EXPECT_EQ(uploaded.value().dump().find(kMail), std::string::npos);
+    EXPECT_EQ(uploaded.value().dump().find(kPass), std::string::npos);
     // The rest as the record stores it.
     for (auto const& [key, text] : record.storedTexts()) {
-        if (!key.starts_with("adv_") && key != "pass") {
+        if (!key.starts_with("adv_") && key != "pass" && key != "mail") {
             EXPECT_EQ(uploaded.child(key).text(), text) << key;
         }
     }
@@ -122,14 +126,6 @@ TEST_F(OnlineSaveTest, ADownloadNeedsTheIdTheMailAndThePasswordExactly)
 {
     registerOnline();
     std::string const id = game->save_data->user_id;
-    // A record written by an older client, with the password in the clear.
-    nlohmann::json older = nlohmann::json::object();
-    for (auto const& [key, text] : game->saveDataBase())
-        older[std::string(key)] = text;
-    older["mail"] = "old@quillmere.example";
-    older["pass"] = "Plain99";
-    ASSERT_TRUE(test::update(database, "Save", {{"0a0b0c0d-0e0f-4a4b", older}}).result.ok());
-
     struct Case {
         char const* what;
         std::string id, mail, pass;
@@ -143,15 +139,35 @@ TEST_F(OnlineSaveTest, ADownloadNeedsTheIdTheMailAndThePasswordExactly)
         {"the mail in other letter case", id, "Reader@quillmere.example", kPass, R::MisMatched},
         {"an id nobody has", "ffffffff-ffff-ffff", kMail, kPass, R::MisMatched},
         {"an id that names a child", id + "/mail", kMail, kPass, R::MisMatched},
-        {"an id with a dot", id + ".x", kMail, kPass, R::MisMatched},
         {"no id", "", kMail, kPass, R::MisMatched},
-        {"an older record, right password", "0a0b0c0d-0e0f-4a4b", "old@quillmere.example", "Plain99", R::Completed},
-        {"an older record, other letter case", "0a0b0c0d-0e0f-4a4b", "old@quillmere.example", "plain99", R::MisMatched},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(download(c.id, c.mail, c.pass), c.expected);
     }
+}
+
+TEST_F(OnlineSaveTest, ANewMailAndPasswordMoveTheRecordAndAFailedRegistrationChangesNothing)
+{
+    SaveData& record = *game->save_data;
+    std::string const id = record.user_id;
+    // An earlier version kept the record under the bare id: the first upload of a run deletes it.
+    ASSERT_TRUE(test::update(database, "Save", {{id, {{"mail", kMail}}}}).result.ok());
+    registerOnline();
+    record.point_buy = 40;
+    game->SaveOnline(false);
+    ASSERT_EQ(settle(GameController::saveResult), OnlineDbResult::Completed);
+    for (int i = 0; i < 100 && test::get(database, "Save/" + id).snapshot.exists(); ++i)
+        harness.step();
+    EXPECT_FALSE(test::get(database, "Save/" + id).snapshot.exists());
+
+    ASSERT_EQ(testing::registerOnline(*game, "new@quillmere.example", "Ink77", [this] { harness.step(); }),
+        OnlineDbResult::Completed);
+    EXPECT_FALSE(online(id).exists()) << "the old account's record is gone";
+    EXPECT_EQ(online(id, "new@quillmere.example", "Ink77").child("point_buy").text(), "40");
+    EXPECT_EQ(record.mail, "new@quillmere.example");
+    EXPECT_EQ(record.pass, "Ink77");
+
 }
 
 TEST_F(OnlineSaveTest, AppliedDownloadZeroesThePointsAndKeepsThisDevicesLanguageAndFavouriteSlots)
@@ -172,8 +188,7 @@ TEST_F(OnlineSaveTest, AppliedDownloadZeroesThePointsAndKeepsThisDevicesLanguage
     record.gengo = 0;
     record.kisekae_okini_cnt[0] = 9;
     record.shop_yuzuki[0][0] = "";
-    record.mail.clear();
-    record.pass.clear();
+    record.setAccount("local-id-not-kept", "", "");
     record.saveAll();
     preferences.erase(Const::SAVE_USER_ID);
     preferences.set(Const::SAVE_INIT, "1");
@@ -193,7 +208,9 @@ TEST_F(OnlineSaveTest, AppliedDownloadZeroesThePointsAndKeepsThisDevicesLanguage
     EXPECT_EQ(record.init_kbn, 1);
     EXPECT_EQ(record.mail, kMail);
     EXPECT_EQ(record.pass, kPass);
-    EXPECT_EQ(secrets.values().at("pass"), kPass) << "the password as typed, never the online hash";
+    EXPECT_EQ(nlohmann::json::parse(secrets.values().at("pass")),
+        (nlohmann::json{{"user_id", id}, {"mail", kMail}, {"pass", kPass}}))
+        << "the password as typed, with its account";
     EXPECT_EQ(preferences.flushed().at("point_buy"), "0") << "the store is forced to disk";
     EXPECT_FALSE(game->LoadDatabase()) << "a download is applied once";
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -208,17 +225,31 @@ TEST_F(OnlineSaveTest, ADamagedDownloadChangesNothing)
         char const* key;
         nlohmann::json value;
     };
-    std::vector<Case> const cases{
+    std::vector<Case> cases{
         {"an outfit grid with too few rows", "kisekae", "201,201;"},
         {"a shop grid with too few cells", "shop_hazuki", ",,,;"},
         {"a missing list", "shop_pet", nullptr},
         {"a number where a text belongs", "tosyo_main", 1},
+        {"a reading mode out of range", "scenario", "99999"},
+        {"a server time before any time", "last_time", "-99999999999999999999"},
+        {"a server time past 64 bits", "last_time", "99999999999999999999"},
+        {"an autosave position before the tables", "adv_auto_pair", "-5"},
+        {"an autosave position past the tables", "adv_auto_sho_sub", "2147483647"},
+        {"a bookmark position past the tables", "adv_save", "2147483647,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;-1,-1,-1,-1,-1,;"},
+        {"a pair out of range", "select_pair", "0"},
     };
+    // Outfit cells naming a path, or holding a NUL byte.
+    for (std::string cell : {std::string("../../../etc/passwd"), std::string("212\0x", 6)}) {
+        nlohmann::json damaged = online(id).value();
+        std::string kisekae = damaged["kisekae"];
+        kisekae.replace(0, kisekae.find(','), cell);
+        cases.push_back({"a hostile outfit cell", "kisekae", kisekae});
+    }
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         nlohmann::json damaged = online(id).value();
         damaged[c.key] = c.value;
-        ASSERT_TRUE(test::update(database, "Save", {{id, damaged}}).result.ok());
+        ASSERT_TRUE(test::update(database, "Save", {{online_record::recordKey(id, kMail, kPass).value(), damaged}}).result.ok());
         auto const stored = preferences.values();
         auto const secret = secrets.values();
         ASSERT_EQ(download(id, kMail, kPass), OnlineDbResult::Completed);
@@ -235,11 +266,27 @@ class OnlineWaitTest : public OnlineSaveTest {
 protected:
     void beforeStart() override { environment.database = &rest; }
 
-    test::DbLoopbackServer server{"token"};
+    test::DbLoopbackServer server{"operator-secret"};
     MainThreadQueue main_thread;
     WebClient web{main_thread};
-    RestDatabase rest{web, server.address(), "token"};
+    RestDatabase rest{web, server.address(), ""};
 };
+
+TEST_F(OnlineWaitTest, ARegistrationTheServerFailsKeepsTheRecordsAccount)
+{
+    registerOnline();
+    SaveData& record = *game->save_data;
+    auto const stored = preferences.values();
+    auto const secret = secrets.values();
+    server.fail(test::DbLoopbackServer::Failure::ServerError);
+    game->RegisterOnline("other@quillmere.example", "Other55");
+    EXPECT_EQ(settle(GameController::saveResult), OnlineDbResult::Falted);
+    EXPECT_FALSE(game->keepRegistration());
+    EXPECT_EQ(record.mail, kMail);
+    EXPECT_EQ(record.pass, kPass);
+    EXPECT_EQ(preferences.values(), stored);
+    EXPECT_EQ(secrets.values(), secret);
+}
 
 TEST_F(OnlineWaitTest, AfterSevenSecondsTheWaitEndsAsFailedAndALateAnswerChangesNothing)
 {

@@ -21,19 +21,15 @@ OnlineDbResult settle(OnlineRequestState const& state, Frame frame)
     return state.load();
 }
 
-// Registration as the transfer screen makes it: mail and password in the record, the upload, and
-// the id in the store once the record is online (which turns automatic uploads on).
+// Registration as the transfer screen makes it: the upload under the new mail and password, which
+// the record takes (with the id in the store, which turns automatic uploads on) once it is online.
 template <class Frame>
 OnlineDbResult registerOnline(GameController& game, std::string mail, std::string pass, Frame frame)
 {
-    SaveData& record = *game.save_data;
-    record.mail = std::move(mail);
-    record.pass = std::move(pass);
-    record.saveAll();
-    game.SaveOnline(true);
+    game.RegisterOnline(std::move(mail), std::move(pass));
     OnlineDbResult const result = settle(GameController::saveResult, frame);
     if (result == OnlineDbResult::Completed)
-        record.setStringKey(Const::SAVE_USER_ID, record.user_id);
+        game.keepRegistration();
     return result;
 }
 

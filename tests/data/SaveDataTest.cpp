@@ -4,13 +4,22 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <map>
 #include <functional>
 
 namespace qm {
 namespace {
 
 using testing::SaveFixture;
+
+// The password the protected store holds beside its account.
+std::string protectedPassword(PreferenceMap const& secrets)
+{
+    return nlohmann::json::parse(secrets.at("pass")).at("pass").get<std::string>();
+}
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -181,7 +190,7 @@ TEST_F(SaveDataStore, FullRecordRoundTrips)
     ASSERT_TRUE(save->initialized);
     expectSameRecord(*previous, *save);
     EXPECT_EQ(store.values(), written);
-    EXPECT_EQ(secrets.inner.values().at("pass"), "p@ss;word");
+    EXPECT_EQ(protectedPassword(secrets.inner.values()), "p@ss;word");
     EXPECT_FALSE(store.has("pass"));
 }
 
@@ -336,7 +345,7 @@ TEST_F(SaveDataStore, PlainPasswordMovesToTheProtectedStoreOnce)
     EXPECT_EQ(save->pass, "hunter22");
     EXPECT_FALSE(store.has("pass"));
     EXPECT_FALSE(store.flushed().contains("pass"));
-    EXPECT_EQ(secrets.inner.values().at("pass"), "hunter22");
+    EXPECT_EQ(protectedPassword(secrets.inner.values()), "hunter22");
     EXPECT_EQ(save->getStringKey("pass"), "hunter22");
     EXPECT_TRUE(save->isKey("pass"));
 
@@ -358,7 +367,7 @@ TEST_F(SaveDataStore, PasswordStaysWhereItIsWhenTheProtectedStoreFails)
     secrets.fails = false;
     save->saveAll();
     EXPECT_FALSE(store.has("pass"));
-    EXPECT_EQ(secrets.inner.values().at("pass"), "hunter22");
+    EXPECT_EQ(protectedPassword(secrets.inner.values()), "hunter22");
     for (auto const& line : errors)
         EXPECT_THAT(line, Not(HasSubstr("hunter22")));
 }
@@ -370,12 +379,44 @@ TEST_F(SaveDataStore, UnreadableProtectedPasswordIsNotOverwrittenByAnEmptyOne)
     secrets.fails = true;
     save->pass = "";
     save->saveAll();
-    EXPECT_EQ(secrets.inner.values().at("pass"), "keep-me");
+    EXPECT_EQ(protectedPassword(secrets.inner.values()), "keep-me");
 
     secrets.fails = false;
     save->pass = "";
     save->saveAll();
     EXPECT_FALSE(secrets.inner.values().contains("pass"));
+}
+
+// A kill between the record and the protected store (a transfer or a registration cut off) leaves
+// the record of one account with the password of another: the start keeps the record's account,
+// says so, and drops the password, which would otherwise be uploaded for the wrong account.
+TEST_F(SaveDataStore, APasswordOfAnotherAccountIsDroppedAtTheStart)
+{
+    auto const bound = [](char const* id, char const* mail) {
+        return nlohmann::json{{"user_id", id}, {"mail", mail}, {"pass", "Other55"}}.dump();
+    };
+    struct Case {
+        char const* what;
+        std::string secret;
+        char const* pass;
+    };
+    std::vector<Case> const cases{
+        {"the record's own", bound("0f1e2d3c-4b5a-4968", "a@quillmere.example"), "Other55"},
+        {"another id's", bound("99999999-4b5a-4968", "a@quillmere.example"), ""},
+        {"another mail's", bound("0f1e2d3c-4b5a-4968", "b@quillmere.example"), ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        store.set("user_id", "0f1e2d3c-4b5a-4968");
+        store.set("mail", "a@quillmere.example");
+        secrets.inner.set("pass", c.secret);
+        restart().init();
+        EXPECT_EQ(save->user_id, "0f1e2d3c-4b5a-4968");
+        EXPECT_EQ(save->mail, "a@quillmere.example");
+        EXPECT_EQ(save->pass, c.pass);
+        EXPECT_EQ(errors.empty(), *c.pass != 0);
+    }
 }
 
 class ThrowingStore final : public PreferenceStore {

@@ -2,6 +2,7 @@
 
 #include "../services/LoopbackServer.h"
 #include "platform/db/EmbeddedDatabase.h"
+#include "platform/db/RuledDatabase.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +16,10 @@
 namespace qm::test {
 
 // The hosted database's REST subset on loopback, storing into an embedded database in memory:
-// GET with orderBy="$key", PATCH of children, print=silent, the `auth` token, and the database's
-// error answers. A test can make it fail every request in one of the ways a real server does.
+// GET with orderBy="$key", PATCH of children, print=silent, the database's error answers, and the
+// rules file the game ships, which every request is held to unless it carries the database's
+// secret as `auth` (as the hosted database's own secret bypasses its rules; the game never holds
+// it). A test can make it fail every request in one of the ways a real server does.
 class DbLoopbackServer {
 public:
     // Held: every request waits until releaseHeld(), then is answered as usual. Redirect: a 302
@@ -24,8 +27,9 @@ public:
     // 400,000 deep (2.4 MB, under the client's size limit).
     enum class Failure { None, ServerError, NotJson, NeverAnswers, Held, Redirect, TooDeep };
 
-    explicit DbLoopbackServer(std::string token, std::optional<std::filesystem::path> seed = std::nullopt)
-        : token_(std::move(token)), store_(std::nullopt, std::move(seed))
+    explicit DbLoopbackServer(std::string secret, std::optional<std::filesystem::path> seed = std::nullopt)
+        : token_(std::move(secret)), store_(std::nullopt, std::move(seed)),
+          rules_(readRulesFile(QM_SOURCE_DIR "/assets/online/database.rules.json"))
     {
         server_.server.Get(R"(/(.*)\.json)", [this](httplib::Request const& req, httplib::Response& res) { answer(req, res); });
         server_.server.Patch(R"(/(.*)\.json)", [this](httplib::Request const& req, httplib::Response& res) { answer(req, res); });
@@ -113,16 +117,20 @@ private:
             break;
         }
         }
-        if (req.get_param_value("auth") != token_)
+        bool const secret = req.has_param("auth");
+        if (secret && req.get_param_value("auth") != token_)
             return error(res, 401, "Permission denied");
         if (req.has_param("orderBy") && req.get_param_value("orderBy") != "\"$key\"")
             return error(res, 400, "orderBy must be a valid JSON encoded path");
         std::string const path = req.matches[1];
         if (auto problem = dbPathProblem(path))
             return error(res, 400, "Invalid path: " + *problem);
-        if (req.method == "GET")
+        if (req.method == "GET") {
+            if (!secret && !rules_.canRead(path))
+                return error(res, 401, "Permission denied");
             return read(path, res);
-        write(path, req, res);
+        }
+        write(path, req, res, secret);
     }
 
     void read(std::string const& path, httplib::Response& res)
@@ -135,11 +143,14 @@ private:
         res.set_content(snapshot.exists() ? snapshot.value().dump() : "null", "application/json");
     }
 
-    void write(std::string const& path, httplib::Request const& req, httplib::Response& res)
+    void write(std::string const& path, httplib::Request const& req, httplib::Response& res, bool secret)
     {
         nlohmann::json children = nlohmann::json::parse(req.body, nullptr, false);
         if (!children.is_object())
             return error(res, 400, "Invalid data; couldn't parse JSON object, array, or value.");
+        for (auto const& [key, value] : children.items())
+            if (!secret && !rules_.canWrite(path.empty() ? key : path + "/" + key, value))
+                return error(res, 401, "Permission denied");
         std::promise<DbResult> done;
         store_.updateChildren(path, children, [&done](DbResult result) { done.set_value(std::move(result)); });
         DbResult const result = done.get_future().get();
@@ -156,6 +167,7 @@ private:
 
     std::string token_;
     EmbeddedDatabase store_;
+    DbRules rules_;
     std::atomic<Failure> failure_{Failure::None};
     std::mutex mutex_;
     std::condition_variable release_;

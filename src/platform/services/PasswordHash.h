@@ -6,16 +6,10 @@
 
 namespace qm {
 
-// An Argon2id string of the password with a random salt (libsodium's interactive limits: about
-// 64 MiB and a tenth of a second); nothing when it could not be made (out of memory).
-std::optional<std::string> hashPassword(std::string_view password);
-
-// Whether `stored` is such a string.
-bool isPasswordHash(std::string_view stored);
-
-// Whether `typed` is the password `stored` stands for: checked against the hash when `stored` is
-// one, otherwise compared exactly, in time that does not depend on where they differ. A hash that
-// asks for more than 256 MiB or 16 passes (a hostile record names its own cost) never matches.
-bool passwordMatches(std::string_view stored, std::string_view typed);
+// A key of 64 lower-case hex digits derived from `secret` with Argon2id at libsodium's
+// interactive limits (64 MiB, two passes: about a tenth of a second), salted by `context`. The
+// same two inputs give the same key on every device; the cost is this program's own, never one
+// named by anything read from outside. Nothing when it could not be made (out of memory).
+std::optional<std::string> slowKey(std::string_view context, std::string_view secret);
 
 }
