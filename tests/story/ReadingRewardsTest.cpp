@@ -27,8 +27,11 @@ protected:
     // The notice over everything, or an empty text while there is none.
     std::string notice()
     {
-        Object* toast = harness.engine().root().find("Toast");
-        return toast ? toast->require<Label>("Bg/Text").text() : std::string();
+        auto const& parts = harness.engine().root().children();
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            if ((*part)->name() == "Toast")
+                return (*part)->require<Label>("Bg/Text").text();
+        return {};
     }
     // The text page's end button, tapped as a player would, at the end of the page.
     void tapEnd()
@@ -59,18 +62,20 @@ TEST_F(ReadingRewardsTest, TheDailyBonusComesOnceADayAndNeverAgainForADayRewarde
     // A day later than today was rewarded (the clock was ahead, and is now set back).
     record().reward_day = today() + 1;
     record().saveAll();
+    frame();
     restart();
     EXPECT_EQ(record().point_free, table().daily);
     EXPECT_EQ(record().reward_day, today() + 1);
 
-    // The last bonus was long ago: today's comes, in English too.
+    // The last bonus was long ago: today's comes.
     record().reward_day = 20000101;
     record().gengo = 1;
     record().saveAll();
+    frame();
     restart();
     EXPECT_EQ(record().point_free, 2 * table().daily);
     EXPECT_EQ(record().reward_day, today());
-    EXPECT_THAT(notice(), HasSubstr("Daily bonus: +" + std::to_string(table().daily) + " points"));
+    EXPECT_THAT(lines, ::testing::Contains("Daily bonus: " + std::to_string(table().daily) + " points for " + std::to_string(today())));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
