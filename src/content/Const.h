@@ -132,6 +132,10 @@ inline constexpr std::string_view SAVE_ADV_AUTO_SHO_SUB = "adv_auto_sho_sub";
 inline constexpr std::string_view SAVE_ADV_AUTO_KBN_SUB = "adv_auto_kbn_sub";
 inline constexpr std::string_view SAVE_FUKIDASHI = "fukidashi";
 inline constexpr std::string_view SAVE_INIT = "init_kbn";
+// The reading rewards claimed on this device (a list of claim ids) and the last day whose daily
+// bonus was given (yyyymmdd). Kept on the device: neither is uploaded nor taken from a download.
+inline constexpr std::string_view SAVE_REWARD_CLAIMS = "reward_claims";
+inline constexpr std::string_view SAVE_REWARD_DAY = "reward_day";
 
 inline constexpr std::array<std::string_view, 11> KANSUJI{
     "零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};

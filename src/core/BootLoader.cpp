@@ -119,6 +119,7 @@ void BootLoader::takeContent()
     Content content = content_.get();
     environment_.str_list = std::move(content.first);
     problems_.insert(problems_.end(), content.second.begin(), content.second.end());
+    environment_.rewards = readRewardTable(rewardTableFile(scene_file_), problems_);
     content_ready_ = true;
 }
 

@@ -17,6 +17,8 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
+#include "platform/services/Clock.h"
 #include "platform/engine/ObjectTweens.h"
 #include "platform/media/Resources.h"
 #include "platform/novel/NovelPlayer.h"
@@ -146,10 +148,52 @@ void GameController::start()
 
 Routine GameController::getServerNowTime2()
 {
-    if (WebClient* web = environment_->web)
-        co_await fetchServerTime(*web, serverTimeUrl(environment_->clock_host), save_data->last_time);
-    else
+    if (WebClient* web = environment_->web) {
+        std::optional<int64_t> answered;
+        co_await fetchServerTime(*web, serverTimeUrl(environment_->clock_host), save_data->last_time, &answered);
+        if (answered)
+            server_time_ = ServerTimeSeen{*answered, std::chrono::steady_clock::now()};
+    } else {
         log::info("server clock: no web client, the server time is not read");
+    }
+    server_clock_asked_ = true;
+}
+
+std::optional<int> GameController::rewardDay() const
+{
+    bool const server_configured = environment_->web && !serverTimeUrl(environment_->clock_host).empty();
+    LocalDateTime now;
+    if (server_time_) {
+        auto const since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - server_time_->at);
+        now = toLocalDateTime(server_time_->unix_seconds + since.count());
+    } else if (server_configured && !server_clock_asked_) {
+        return std::nullopt;
+    } else {
+        now = environment_->clock ? environment_->clock->localNow() : SystemClock().localNow();
+    }
+    return now.year * 10000 + now.month * 100 + now.day;
+}
+
+void GameController::ShowNotice(std::string const& text)
+{
+    // Over everything, the novel layer included, and taking no taps.
+    Object& notice = instantiate(*commonToast, engine()->root());
+    Object& bg = notice.require("Bg");
+    if (auto* image = bg.get<Image>())
+        image->raycast = false;
+    bg.rect().anchor_min = {0.5f, 1};
+    bg.rect().anchor_max = {0.5f, 1};
+    bg.rect().pivot = {0.5f, 1};
+    bg.rect().position = {0, -150};
+    bg.rect().size = {680, 200};
+    for (auto const& component : notice.components()) {
+        if (auto* view = dynamic_cast<ToastView*>(component.get())) {
+            view->ShowToast(LocalizeString(text, text), nullptr);
+            return;
+        }
+    }
+    log::error("the toast template " + notice.name() + " has no toast behaviour");
+    destroy(notice);
 }
 
 RoutineHandle GameController::getServerNowTime()

@@ -11,6 +11,7 @@
 #include "core/Scene.h"
 #include "core/SceneId.h"
 #include "core/SceneSettings.h"
+#include "data/RewardTable.h"
 #include "data/SaveData.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/db/Database.h"
@@ -57,6 +58,8 @@ struct GameEnvironment {
 
     // The content asset, read while the game scene loads.
     Str str_list;
+    // The points for reading (assets/content/Rewards.csv), read with it.
+    RewardTable rewards;
 
     // Web requests (the server clock asks the game's web server at clock_host for its time;
     // without a host it does not ask). Null in a run without network.
@@ -226,6 +229,10 @@ public:
     // in the record's last_time. getServerNowTime starts the same routine again.
     Routine getServerNowTime2();
     RoutineHandle getServerNowTime();
+    // The calendar day (yyyymmdd) of the daily bonus: the server's, in the device's time zone,
+    // when the server clock answered in this run; the device's when there is no server clock or it
+    // did not answer; nothing while its answer is awaited.
+    std::optional<int> rewardDay() const;
 
     // The online save. savedb starts the database client (a routine started with the
     // controller); once the client is ready it switches analytics on (InitializeAnalytics) and
@@ -263,6 +270,7 @@ public:
     NovelPlayer* novelPlayer() const { return environment_->novel; }
     GameEnvironment const& environment() const { return *environment_; }
     int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
+    RewardTable const& rewards() const { return environment_->rewards; }
     // The novel player reads in the record's language: English when `gengo` is 1, else Japanese.
     void UpdateLanguageSetting();
 
@@ -275,6 +283,9 @@ public:
     // then runs postAction (which may be empty). ShowSaveToast shows "You purchased!".
     void ShowToast(LocalizeString const& message, std::function<void()> postAction);
     void ShowSaveToast(std::function<void()> postAction);
+    // A notice like the toast, near the top of the screen over everything (a story read
+    // included), that takes no taps and goes by itself after 2 s.
+    void ShowNotice(std::string const& text);
     // The back key (Escape, the phone's back, the right mouse button), as phone games take it:
     // the top pop-up closes (over the screens or over the novel layer); else the novel player,
     // while a story is read, takes it as its own Escape; else, unless a transition is running,
@@ -305,6 +316,13 @@ public:
 
 private:
     void onPause(bool paused);
+
+    struct ServerTimeSeen {
+        int64_t unix_seconds = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<ServerTimeSeen> server_time_;
+    bool server_clock_asked_ = false;
     void onKey(Key key);
     std::optional<std::string> newestRelease(std::function<bool(ItemReleaseData const&)> const& matches) const;
     void makeFadeSwitch(int mode);

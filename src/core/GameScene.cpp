@@ -42,6 +42,11 @@ std::filesystem::path contentFolder(std::filesystem::path const& scene_file)
     return scene_file.parent_path() / "content" / "Str";
 }
 
+std::filesystem::path rewardTableFile(std::filesystem::path const& scene_file)
+{
+    return scene_file.parent_path() / "content" / "Rewards.csv";
+}
+
 std::vector<std::string> readGameSceneSettings(SceneResult const& scene, LayoutLoader& loader, std::string const& file,
     GameEnvironment& environment)
 {
@@ -85,6 +90,7 @@ std::vector<std::string> loadGameScene(Engine& engine, std::filesystem::path con
         problems.push_back(problem);
     for (auto const& problem : environment.str_list.loadFolder(contentFolder(scene_file)))
         problems.push_back(problem);
+    environment.rewards = readRewardTable(rewardTableFile(scene_file), problems);
 
     for (ObjectPtr& panel : scene.panels)
         engine.root().addChild(std::move(panel));

@@ -24,6 +24,8 @@ void registerCoreBehaviours(BehaviourRegistry& registry, GameEnvironment& enviro
 // The folder of the content asset's lists for a scene file: <assets>/content/Str beside
 // <assets>/scene.json.
 std::filesystem::path contentFolder(std::filesystem::path const& scene_file);
+// The table of reading rewards beside it.
+std::filesystem::path rewardTableFile(std::filesystem::path const& scene_file);
 
 // What a built game scene gives the game: its settings and the templates they name go into the
 // environment, its string table into StringTable::Instance(). `file` names the scene file in

@@ -27,7 +27,7 @@ std::string serverTimeUrl(std::string host)
     return host + std::string(Const::SERVER_TIME_URL);
 }
 
-Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time)
+Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time, std::optional<int64_t>* accepted)
 {
     if (url.empty()) {
         log::info("server clock: no server host configured, the server time is not read");
@@ -46,6 +46,8 @@ Routine fetchServerTime(WebClient& web, std::string url, std::string& last_time)
         co_return;
     }
     keepServerTime(response.body, last_time);
+    if (accepted)
+        *accepted = readServerTime(response.body);
 }
 
 }

@@ -281,6 +281,11 @@ void SaveData::init()
     auto const balloon = storedInt(Const::SAVE_FUKIDASHI);
     fukidashi = balloon ? *balloon == 1 : true;
     init_kbn = storedInt(Const::SAVE_INIT).value_or(0);
+    reward_claims.clear();
+    for (auto claim : save_text::split(storedText(Const::SAVE_REWARD_CLAIMS), ','))
+        if (!claim.empty())
+            reward_claims.emplace_back(claim);
+    reward_day = storedInt(Const::SAVE_REWARD_DAY).value_or(0);
 
     initialized = true;
     saveAll();
@@ -292,6 +297,8 @@ void SaveData::saveAll()
         return;
     log::info("保存開始");
     for (auto const& [key, text] : storedTexts())
+        setStringKey(key, text);
+    for (auto const& [key, text] : deviceTexts())
         setStringKey(key, text);
     log::info("保存終了");
 }
@@ -373,6 +380,13 @@ std::vector<SaveData::KeyText> SaveData::storedTexts() const
     add(Const::SAVE_ADV_AUTO_KBN_SUB, number(adv_auto_kbn_sub));
     add(Const::SAVE_FUKIDASHI, save_text::boolText(fukidashi));
     return texts;
+}
+
+std::vector<SaveData::KeyText> SaveData::deviceTexts() const
+{
+    std::string claims;
+    save_text::appendList(claims, reward_claims);
+    return {{Const::SAVE_REWARD_CLAIMS, std::move(claims)}, {Const::SAVE_REWARD_DAY, std::to_string(reward_day)}};
 }
 
 void SaveData::keepAside(std::string_view key, std::string_view text)

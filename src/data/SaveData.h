@@ -77,6 +77,10 @@ public:
     int32_t adv_auto_pair_sub = 0, adv_auto_kan_sub = 0, adv_auto_sho_sub = 0, adv_auto_kbn_sub = 0;
     bool fukidashi = false;
     int32_t init_kbn = 0;
+    // Reading rewards (data/ReadingRewards.h): the claims given on this device, in the order
+    // given, and the last day (yyyymmdd) whose daily bonus was given, 0 before the first.
+    StringList reward_claims;
+    int32_t reward_day = 0;
     StringList kaihou_item;
     bool initialized = false;
 
@@ -88,13 +92,16 @@ public:
     // The keys whose stored text the last init kept aside, in load order.
     std::vector<std::string> const& damagedKeys() const { return damaged_keys_; }
     // Writes every field but "user_id" and "init_kbn"; does nothing until loaded completely.
+    // The reward claims go in the same write as the points they gave.
     void saveAll();
-    // What saveAll writes: every key with its stored text, in the order written.
+    // What saveAll writes and the online copy holds: every key with its stored text, in the
+    // order written. The keys kept on this device alone (deviceTexts) follow them in saveAll.
     struct KeyText {
         std::string_view key;
         std::string text;
     };
     std::vector<KeyText> storedTexts() const;
+    std::vector<KeyText> deviceTexts() const;
 
     bool isKey(std::string_view key) const;
     std::string getStringKey(std::string_view key) const;

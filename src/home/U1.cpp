@@ -4,6 +4,7 @@
 #include "content/StringTable.h"
 #include "core/Flick.h"
 #include "core/GameController.h"
+#include "core/ReadingRewardNotice.h"
 #include "core/TopMenu.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "home/CharaLocalItem.h"
@@ -66,6 +67,10 @@ void U1::showResetButton()
 
 void U1::update(float)
 {
+    // The daily bonus once the home screen is the player's, nothing over it.
+    GameController& g = game();
+    if (g.getNowSceneID() == SCENE_ID::U1 && !g.titleScreen() && !g.dialogShown())
+        dailyBonus(g);
     Flick* flick = object().get<Flick>();
     if (!flick)
         return;

@@ -6,6 +6,7 @@
 #include "content/Util.h"
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
+#include "core/ReadingRewardNotice.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Label.h"
@@ -312,6 +313,8 @@ Routine StoryLaunch::startMainStory(std::string label, bool fromNovelSave)
 
     if (!endMainReading())
         co_return;
+    if (!g.stop_flg)
+        endOfMainChapter(g, g.select_char_no, g.select_story_no, g.select_sinario_no);
     g.select_sinario_no += 1;
     markVolumeRead();
     afterReading([&] { continueMainStory(label, fromNovelSave, &StoryLaunch::restoreVolumeListAfterLastChapter); },
@@ -437,11 +440,11 @@ Routine StoryLaunch::startSubStory(std::string label)
     setSubAutoPosition();
     // Named first: GCC 12 frees a temporary lambda's copies inside a co_await expression.
     std::function<void(NovelPlayer&)> const jump = [play](NovelPlayer& reader) { reader.jumpToLabel(play); };
-    Routine reading = readSubStory(jump, *player, false);
+    Routine reading = readSubStory(jump, *player, false, label);
     co_await std::move(reading);
 }
 
-Routine StoryLaunch::readSubStory(std::function<void(NovelPlayer&)> play, NovelPlayer& player, bool resumed)
+Routine StoryLaunch::readSubStory(std::function<void(NovelPlayer&)> play, NovelPlayer& player, bool resumed, std::string id)
 {
     GameController& g = game();
     showTitle(g.sinario_name);
@@ -456,6 +459,8 @@ Routine StoryLaunch::readSubStory(std::function<void(NovelPlayer&)> play, NovelP
 
     if (!endSubReading())
         co_return;
+    if (!g.stop_flg)
+        endOfSideStory(g, id);
     if (resumed)
         afterReading([this] { returnAfterResumedSubEnd(); }, [this] { returnAfterResumedSubBack(); });
     else
@@ -521,6 +526,8 @@ Routine StoryLaunch::loadMainStory(NovelSaveData loadData)
     co_await waitForScenarioEnd();
 
     if (endMainReading()) {
+        if (!g.stop_flg)
+            endOfMainChapter(g, g.select_char_no, g.select_story_no, g.select_sinario_no);
         afterReading(
             [&] {
                 std::string const label = Util::getStoryFileName(g.select_char_no, 1,
@@ -591,7 +598,7 @@ Routine StoryLaunch::loadSubStory(NovelSaveData loadData)
     std::string const id = StrManager::calcSubStoryID(g.save_data->adv_auto_pair_sub, g.select_story_no);
     setSinarioName(Util::getIdToSubStoryName(*g.str_list, id, g.getGengo()));
     std::function<void(NovelPlayer&)> const open = [loadData](NovelPlayer& reader) { reader.openSave(loadData); };
-    Routine reading = readSubStory(open, *player, true);
+    Routine reading = readSubStory(open, *player, true, id);
     co_await std::move(reading);
 }
 

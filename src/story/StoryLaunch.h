@@ -93,8 +93,8 @@ private:
     // Fades the list panel the story was started from, then hides it and the common background.
     void hideListPanel(SCENE_ID list);
     Routine waitForScenarioEnd();
-    // A side story from its title on: `play` hands it to the player; `resumed`: from a save.
-    Routine readSubStory(std::function<void(NovelPlayer&)> play, NovelPlayer& player, bool resumed);
+    // The side story `id` from its title on: `play` hands it to the player; `resumed`: from a save.
+    Routine readSubStory(std::function<void(NovelPlayer&)> play, NovelPlayer& player, bool resumed, std::string id);
     // Null, with a log line naming `what`, in a run without a novel player.
     NovelPlayer* playerFor(std::string const& what);
     // The autosave marker once a main or side story's scenario has ended (the autosave itself

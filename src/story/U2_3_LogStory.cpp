@@ -6,6 +6,7 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/GameController.h"
+#include "core/ReadingRewardNotice.h"
 #include "platform/base/Log.h"
 #include "story/LogStoryBooks.h"
 #include "story/StoryLaunch.h"
@@ -106,6 +107,7 @@ void U2_3_LogStory::nextLogStory()
     GameController& g = game();
     U2_3& s = screen();
     page().close();
+    endOfMainChapter(g, g.select_char_no, kan_no_, syo_no_);
     std::string const current = s.current_story_id;
     if (g.isDebug) {
         showVolumeParts();

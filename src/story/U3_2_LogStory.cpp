@@ -1,9 +1,11 @@
 #include "story/U3_2_LogStory.h"
 
 #include "content/Const.h"
+#include "content/StrManager.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/GameController.h"
+#include "core/ReadingRewardNotice.h"
 #include "core/TopMenu.h"
 #include "platform/base/Log.h"
 #include "story/LogStoryBooks.h"
@@ -91,6 +93,7 @@ void U3_2_LogStory::nextLogStory()
 {
     GameController& g = game();
     page().close();
+    endOfSideStory(g, StrManager::calcSubStoryID(g.select_char_no, no_));
     showListParts(true);
     TopMenu& header = g.top_menu->need<TopMenu>();
     header.showTopMenu(true, true, true);

@@ -78,8 +78,11 @@ TEST_F(SaveDataStore, FirstStartWritesEveryDefault)
     EXPECT_EQ(kisekae[7], "non,201,201,201,201.non.non,kyoma-face-normal,non,119,non,non.non.non.non.non.non,"
                           "non,non,non,non,non,non,");
     EXPECT_THAT(lines, ElementsAre("保存開始", "保存終了"));
-    // 46 keys, the password among them in the protected store.
-    EXPECT_EQ(store.values().size(), 45u);
+    // 46 keys, the password among them in the protected store, and the two reward keys kept on
+    // the device.
+    EXPECT_EQ(store.values().size(), 47u);
+    EXPECT_EQ(stored("reward_claims"), "");
+    EXPECT_EQ(stored("reward_day"), "0");
     EXPECT_EQ(store.flushCount(), 0);
 }
 

@@ -400,9 +400,10 @@ TEST_F(HomeScreenTest, TheResetButtonIsThereOnlyInDebugBuildsAndClearsEverything
     harness.tap("U1/ResetButton");
     EXPECT_THAT(lines, Contains("DeleteAll"));
     EXPECT_FALSE(preferences.has("unknown"));
-    EXPECT_EQ(preferences.get("point_free"), "0");
+    // A first start again, whose home screen gives the day's bonus again.
+    EXPECT_EQ(preferences.get("point_free"), std::to_string(game->rewards().daily));
     EXPECT_EQ(preferences.get("fukidashi"), "1");
-    EXPECT_EQ(game->save_data->point_free, 0);
+    EXPECT_EQ(game->save_data->point_free, game->rewards().daily);
     EXPECT_FALSE(secrets.get("pass").has_value());
     EXPECT_THAT(story.calls, Contains("DeleteAllSaves"));
 }

@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "Checks.h"
+#include "Economy.h"
 #include "Tables.h"
 
 namespace qm::content_check {
@@ -10,7 +11,7 @@ std::string format(Problem const& problem)
     return problem.file + ":" + std::to_string(problem.line) + ": " + problem.message;
 }
 
-std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope)
+std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope, std::vector<std::string>* economy)
 {
     Context context;
     context.root = root;
@@ -24,6 +25,9 @@ std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope
         checkSceneSettings(context);
         checkOnlineSeed(context);
         checkPictures(context);
+        std::vector<std::string> lines = checkEconomy(context);
+        if (economy)
+            *economy = std::move(lines);
     }
     if (scope != Scope::Tables)
         checkBooks(context);

@@ -27,6 +27,7 @@ enum class Scope {
 
 // Checks the content below `root` (the repository root: assets/content, assets/books,
 // assets/scene.json, assets/online/seed.json, assets/art). Never throws on bad content.
-std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope);
+// `economy`, when given, receives the lines of the economy of the reading rewards (tables only).
+std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope, std::vector<std::string>* economy = nullptr);
 
 }

@@ -24,7 +24,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    auto const problems = checkContent(root, scope);
+    std::vector<std::string> economy;
+    auto const problems = checkContent(root, scope, &economy);
+    for (auto const& line : economy)
+        std::printf("%s\n", line.c_str());
     for (auto const& problem : problems)
         std::printf("%s\n", format(problem).c_str());
     std::printf("content check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
