@@ -18,7 +18,6 @@ using S = SCENE_ID;
 
 class StoryFlowTest : public testing::StoryGame {
 protected:
-    std::string titleBar() { return harness.labelText("NovelLayer/PlayLayer/Bar/Text"); }
     NovelSaveData const& mainAutosave() { return player().saves().slot(NovelSaveManager::kAutoMainSlot); }
 };
 
