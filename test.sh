@@ -8,7 +8,13 @@ root=$(cd "$(dirname "$0")" && pwd)
 [ "${QM_SANITIZE:-0}" = 1 ] || "$root/scripts/web-build.sh"
 if [ "${QM_SANITIZE:-0}" = 1 ]; then
   # Leaks inside the system libraries we call are known (see the file); anything else fails.
-  export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+  # intercept_tls_get_addr=0: GCC 12's runtime takes a thread-local block of a library loaded at
+  # run time (the GL driver's) that lies 16 bytes into a page for the layout of glibc before 2.25
+  # and reads its bounds from the words before it; the leak checker's tracer then scans memory
+  # that is not mapped and dies ("Tracer caught signal 11"). Where the blocks land depends on the
+  # order of allocations, which the driver's threads (one a core) change: hence its coming with
+  # some machines and not others. tests/sanitizers/ shows it.
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 cd "${QM_BUILD_DIR:-$root/build}"

@@ -15,8 +15,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND QM_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
+# -O1, after the build type's own level: the instrumented build is quicker to make and its stack
+# traces are closer to the source, and the sanitizers find the same faults (CI runs on small machines).
 if(QM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

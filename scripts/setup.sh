@@ -26,8 +26,12 @@ ensure_packages "${packages[@]}"
 # as errors after a CI run, say) never carries over.
 werror=OFF; [ "${QM_CI:-0}" = 1 ] && werror=ON
 sanitize=OFF; [ "${QM_SANITIZE:-0}" = 1 ] && sanitize=ON
+# The benchmarks measure the ordinary build; built with the sanitizers they would only take time.
+bench=ON; [ "$sanitize" = ON ] && bench=OFF
+resources_from=${QM_RESOURCES_FROM:-}
 build_type=${QM_BUILD_TYPE:-RelWithDebInfo}
-cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQM_WERROR="$werror" -DQM_SANITIZE="$sanitize")
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQM_WERROR="$werror" -DQM_SANITIZE="$sanitize"
+  -DQM_BENCH="$bench" -DQM_RESOURCES_FROM="$resources_from")
 # Compiled objects are kept outside the clone (ccache's folder under ~/.cache), so that a fresh
 # clone, and the sanitizer pass of CI, build again only what changed.
 [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null &&
@@ -35,7 +39,8 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQM_WERROR="$werror" -DQM
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt" 2>/dev/null; }
 if [ ! -f "$build_dir/build.ninja" ] || [ "$root/CMakeLists.txt" -nt "$build_dir/build.ninja" ] || [ "${QM_CI:-0}" = 1 ] ||
   [ "$(cached QM_WERROR)" != "$werror" ] || [ "$(cached QM_SANITIZE)" != "$sanitize" ] ||
-  [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ]; then
+  [ "$(cached CMAKE_BUILD_TYPE)" != "$build_type" ] || [ "$(cached QM_BENCH)" != "$bench" ] ||
+  [ "$(cached QM_RESOURCES_FROM)" != "$resources_from" ]; then
   cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >/dev/null
 fi
 if ! cmake --build "$build_dir" > "$build_dir/build.log" 2>&1; then

@@ -1,5 +1,6 @@
 #include "ContentCheck.h"
 
+#include "../services/TempFolder.h"
 #include "platform/base/Csv.h"
 
 #include <gmock/gmock.h>
@@ -28,15 +29,11 @@ void writeText(fs::path const& path, std::string const& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A copy of the repository's content in a scratch folder, changed by each case.
+// A copy of the repository's content in a scratch folder of its own, changed by each case.
 class Content {
 public:
     explicit Content(Scope scope)
     {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        root_ = fs::path(QM_BUILD_DIR) / "content_check_fixture" / name;
-        fs::remove_all(root_);
         fs::path const source(QM_SOURCE_DIR);
         std::vector<char const*> parts = {"assets/content", "assets/online"};
         // One character's pictures are enough to show the picture checks.
@@ -47,7 +44,6 @@ public:
         }
         fs::copy(source / "assets/scene.json", root_ / "assets/scene.json");
     }
-    ~Content() { fs::remove_all(root_); }
 
     fs::path const& root() const { return root_; }
 
@@ -96,7 +92,8 @@ public:
     }
 
 private:
-    fs::path root_;
+    test::TempFolder scratch_;
+    fs::path const& root_ = scratch_.path();
 };
 
 std::vector<Problem> added(std::vector<Problem> const& before, std::vector<Problem> after)

@@ -9,6 +9,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Layout.h"
 #include "TestBehaviours.h"
+#include "../services/TempFolder.h"
 
 namespace qm::test {
 namespace {
@@ -124,8 +125,8 @@ TEST(Layout, ExpandingTemplatesIsBounded)
 {
     // Each level copies the one below ten times: 10^5 objects if nothing stopped it.
     auto harness = makeHarness();
-    auto dir = std::filesystem::temp_directory_path() / "qm_layout_bomb";
-    std::filesystem::create_directories(dir);
+    test::TempFolder const scratch;
+    auto const& dir = scratch.path();
     for (int level = 0; level < 5; ++level) {
         std::string children;
         for (int i = 0; i < 10; ++i)
@@ -136,7 +137,6 @@ TEST(Layout, ExpandingTemplatesIsBounded)
     LayoutLoader loader(dir, harness->behaviours(), nullptr);
     LayoutResult result = loader.load("B4");
     EXPECT_THAT(result.report(), HasSubstr("too many objects"));
-    std::filesystem::remove_all(dir);
 }
 
 }

@@ -5,25 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/TreeDump.h"
+#include "ExpectedFile.h"
 #include "TestBehaviours.h"
 
 namespace qm::test {
 namespace {
-
-// Compares with the checked-in dump; QM_UPDATE_EXPECTED=1 rewrites it after a deliberate change.
-void expectMatchesFile(std::string const& dump, std::string const& name)
-{
-    std::string path = std::string(QM_SOURCE_DIR) + "/tests/engine/expected/" + name;
-    if (std::getenv("QM_UPDATE_EXPECTED")) {
-        std::ofstream(path) << dump;
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << "missing " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str());
-}
 
 TEST(TreeDump, ScreenAfterAFewFrames)
 {
@@ -31,7 +17,7 @@ TEST(TreeDump, ScreenAfterAFewFrames)
     harness->load("Screen");
     harness->require("Screen/List/Row2").setActive(false);
     harness->step(3);
-    expectMatchesFile(harness->dump(), "Screen.txt");
+    expectMatchesFile(harness->dump(), QM_SOURCE_DIR "/tests/engine/expected/Screen.txt");
 }
 
 TEST(TreeDump, SkipsInactiveSubtreesWhenAsked)

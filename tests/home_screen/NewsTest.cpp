@@ -15,9 +15,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -380,16 +382,20 @@ TEST_P(HostedNewsTest, TheNewsComesInOrTheFailureIsSaidAndNothingIsShown)
 {
     bool const fails = GetParam() != test::DbLoopbackServer::Failure::None;
     char const* const failed[] = {"Getting Data failed", "NewReleasedStories data failed", "NewReleasedItems data failed"};
+    char const* const card = "U1/Pages/Viewport/Content/NewsPage/Card/News";
+    // The three reads are answered in any order: wait until every one has come in or been said.
+    auto const said = [&](char const* line) { return std::count(errors.begin(), errors.end(), line) > 0; };
     ASSERT_TRUE(testing::stepUntilAnswered(harness, [&] {
-        return fails ? std::count(errors.begin(), errors.end(), failed[2]) > 0 : !game->releasedItemList.empty();
+        return fails ? std::all_of(std::begin(failed), std::end(failed), said)
+                     : game->news_received && !game->releasedStoryList.empty() && !game->releasedItemList.empty() &&
+                           harness.isActive(card);
     }));
-    harness.step(2);
     for (char const* line : failed)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), line), fails ? 1 : 0) << line;
     EXPECT_EQ(game->news_received, !fails);
     EXPECT_EQ(game->newsList.size(), fails ? 0u : 6u);
     EXPECT_EQ(game->releasedStoryList.size(), fails ? 0u : 6u);
-    EXPECT_EQ(harness.isActive("U1/Pages/Viewport/Content/NewsPage/Card/News"), !fails);
+    EXPECT_EQ(harness.isActive(card), !fails);
 
     harness.tap("U1/Pages/Viewport/Content/Menu/GoNews");
     harness.advance(0.6);

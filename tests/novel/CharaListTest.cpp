@@ -1,5 +1,7 @@
 #include "platform/novel/CharaList.h"
 
+#include "../services/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,8 +35,8 @@ TEST(CharaList, FirstTrimmedKeyWins)
 
 TEST(CharaList, KeepsAtMostTheTableSize)
 {
-    auto const file = std::filesystem::path(QM_BUILD_DIR) / "tests/novel/long_chara_list.csv";
-    std::filesystem::create_directories(file.parent_path());
+    test::TempFolder const scratch;
+    auto const file = scratch / "long_chara_list.csv";
     {
         std::ofstream out(file);
         out << "Key,Japanese,English\n";

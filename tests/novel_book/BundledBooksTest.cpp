@@ -99,8 +99,6 @@ std::optional<std::size_t> sideSheet(const Book& book, int number, bool english)
 TEST_F(BundledBooks, EverySideStoryOfTheListHasItsSheetInBothLanguages)
 {
     fs::path list = fs::path(QM_SOURCE_DIR) / "assets" / "content" / "Str" / "Sub.csv";
-    if (!fs::exists(list))
-        GTEST_SKIP() << "no side-story list yet";
     auto table = csv::parseFile(list);
     ASSERT_TRUE(table.ok()) << table.error;
     int stories = 0;

@@ -1,4 +1,5 @@
 #include "RoomFixture.h"
+#include "../engine/ExpectedFile.h"
 
 #include "content/TextParse.h"
 #include "platform/services/DataFolder.h"
@@ -382,15 +383,7 @@ TEST(KisekaePicture, AFullyDressedCharacterWithAVisitorInItsRoom)
 
     std::string dump;
     dumpShown(*stage.room, "Room", dump);
-    std::string const file = QM_SOURCE_DIR "/tests/room/expected/full_room_yuzuki.txt";
-    if (std::getenv("QM_UPDATE_EXPECTED")) {
-        std::ofstream(file) << dump;
-        GTEST_SKIP() << "wrote " << file;
-    }
-    std::ifstream in(file);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << "QM_UPDATE_EXPECTED=1 rewrites " << file << " after a deliberate change";
+    test::expectMatchesFile(dump, QM_SOURCE_DIR "/tests/room/expected/full_room_yuzuki.txt");
 }
 
 }

@@ -179,6 +179,29 @@ TEST_F(ShopPurchaseTest, ASetOwnsItemSetAndSideStoryAndAFullListRefusesWithoutSp
     EXPECT_THAT(errors.back(), ::testing::HasSubstr("nothing was spent"));
 }
 
+TEST_F(ShopPurchaseTest, ASetWhoseItemFindsNoCellAfterItsSetEntryPutsTheGridBack)
+{
+    // One free cell in the row: the set entry takes it, the item itself then finds none.
+    StringList& row = (*save().shopGrid(1))[15];
+    bool one_left = false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (!row[i].empty())
+            continue;
+        if (one_left)
+            row[i] = "x" + std::to_string(i);
+        one_left = true;
+    }
+    ASSERT_TRUE(one_left);
+    StringGrid const grid_before = *save().shopGrid(1);
+    setPoints(320, 0);
+    openKind(1, "Setup");
+    buy("sss_202");
+    EXPECT_EQ(*save().shopGrid(1), grid_before);
+    EXPECT_EQ(save().point_buy, 320);
+    EXPECT_FALSE(save().WasSubStoryPurchased("kashi_sub_003"));
+    EXPECT_EQ(harness.labelText("PopUpLayer/U4_3_PopUpBuy/Bg2/Title"), "購入を記録できませんでした。ポイントは使われていません。");
+}
+
 TEST_F(ShopPurchaseTest, RoomItemsAndFriendsNameTheirWayOnAfterBuying)
 {
     struct Case {

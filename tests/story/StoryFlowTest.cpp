@@ -18,7 +18,6 @@ using S = SCENE_ID;
 
 class StoryFlowTest : public testing::StoryGame {
 protected:
-    std::string titleBar() { return harness.labelText("NovelLayer/PlayLayer/Bar/Text"); }
     NovelSaveData const& mainAutosave() { return player().saves().slot(NovelSaveManager::kAutoMainSlot); }
 };
 
@@ -89,10 +88,19 @@ TEST_F(StoryFlowTest, TheFirstVolumeReadToItsEndGoesOnWithTheSecondVolume)
     openVolumes();
     openVolume(1);
     read();
-    for (int chapter = 1; chapter <= 10; ++chapter) {
+    for (int chapter = 1; chapter <= 9; ++chapter) {
         SCOPED_TRACE(chapter);
         readChapter();
     }
+    // The volume's last chapter is still the volume's, in the title and in the autosave.
+    EXPECT_EQ(player().label(), "kashi_main_010");
+    EXPECT_EQ(game().select_story_no, 1);
+    EXPECT_EQ(game().select_sinario_no, 10);
+    EXPECT_EQ(titleBar(), "菓子探偵 第一巻 第十章");
+    EXPECT_EQ(game().save_data->adv_auto_kan, 1);
+    EXPECT_EQ(game().save_data->adv_auto_sho, 10);
+
+    readChapter();
     EXPECT_EQ(player().label(), "kashi_main_011");
     EXPECT_EQ(game().select_story_no, 2);
     EXPECT_EQ(game().select_sinario_no, 1);

@@ -145,6 +145,8 @@ protected:
             frame();
         ASSERT_FALSE(player().currentText().empty()) << "no line of " << player().label() << " came";
     }
+    // The title bar over the chapter being read.
+    std::string titleBar() { return harness.labelText("NovelLayer/PlayLayer/Bar/Text"); }
     // Taps through the chapter being read until the player plays another label or the reading
     // has come to its end.
     void readChapter()

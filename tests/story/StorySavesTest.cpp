@@ -63,7 +63,14 @@ TEST_F(StorySavesTest, AVolumeTapWithAnAutosaveAsksWhetherToReadOn)
             EXPECT_EQ(game().select_sinario_no, 1);
             EXPECT_FALSE(shown("U2_2"));
             EXPECT_EQ(game().story_go_kbn, 1);
-            // Back out of the resumed chapter to the home screen for the next case.
+            // Read to its end, the resumed chapter goes on with the one after it.
+            readChapter();
+            EXPECT_EQ(player().label(), "kashi_main_002");
+            EXPECT_EQ(game().select_story_no, 1);
+            EXPECT_EQ(game().select_sinario_no, 2);
+            EXPECT_EQ(titleBar(), "菓子探偵 第一巻 第二章");
+            EXPECT_EQ(game().save_data->adv_auto_sho, 2);
+            // Back out of the next chapter to the home screen for the next case.
             harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Back");
             seconds(0.7);
         } else if (c.after == S::U2_3) {
