@@ -156,8 +156,10 @@ std::string PlayedGame::headerFault()
     };
     SCENE_ID const id = game->next_scene_id;
     Object* const header = game->top_menu.get();
-    // The volume screen, the settings and the favourites have top bars of their own.
-    bool const own_bar = id == SCENE_ID::U2_3 || id == SCENE_ID::U7 || id == SCENE_ID::U9;
+    // The volume screen, the room and its editors, the settings and the favourites have backs of
+    // their own.
+    bool const own_bar = id == SCENE_ID::U2_3 || (id >= SCENE_ID::U5_2 && id <= SCENE_ID::U5_5) || id == SCENE_ID::U7
+        || id == SCENE_ID::U9;
     if (!own_bar && header) {
         char const* const part = id == SCENE_ID::U1 ? "SceneTitle/Title" : "SceneTitle/Back";
         if (!shown(header->find(part)))

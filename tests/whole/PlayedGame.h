@@ -40,7 +40,7 @@ public:
     std::string screen();
     // What is wrong with the header over the screen shown bare (no story, pop-up, list or fade
     // over it): a screen that leaves by the header without the header's back (the home screen
-    // without its title), or the autosave button over a screen other than the two pair screens.
+    // without its title; screens with a back of their own are not asked), or the autosave button over a screen other than the two pair screens.
     // Empty when nothing is, and while anything lies over the screen.
     std::string headerFault();
     // Error lines logged since the last call.
