@@ -367,7 +367,15 @@ void GameController::RestoreWindowBeforeLoading()
     }
     next_scene_id = save_parent_id;
     log::info("Restore : " + sceneIdName(next_scene_id));
-    GetScene(next_scene_id).Restore();
+    // A story left for the list leaves the autosave button on; the pair screens that have it
+    // show it again as they are set up.
+    top_menu->need<TopMenu>().showAutoSaveButton(false);
+    Scene& screen = GetScene(next_scene_id);
+    screen.Restore();
+    // The story hid the header. The volume screen alone has none (it has its own top bar); any
+    // other screen whose Restore left it off is set up as when returned to, header and all.
+    if (!top_menu->activeSelf() && next_scene_id != SCENE_ID::U2_3)
+        screen.backScene();
 }
 
 void GameController::popUpAdvSave(std::string const& str) { openSioriPopUp(popup_adv_save, *save_window, str, true); }

@@ -1,7 +1,6 @@
 #include "home/U1_NewsItem.h"
 
 #include "core/GameController.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
 
 namespace qm {
@@ -40,8 +39,6 @@ void NewsItem::showContent(std::string const& text)
     Object& content = *contentText;
     Label& label = content.need<Label>();
     label.setText(text);
-    if (Button* button = object().get<Button>())
-        button->interactable = leadsToNews();
     if (fitPadding < 0)
         return;
     content.setSize({content.size().x, label.preferredHeight()});
@@ -49,12 +46,12 @@ void NewsItem::showContent(std::string const& text)
     object().setSize({object().size().x, top + content.size().y + fitPadding});
 }
 
-bool NewsItem::leadsToNews() const { return !newsData || (newsData->url.empty() && newsData->date.empty()); }
-
 void NewsItem::OnGoButtonClicked()
 {
-    if (leadsToNews())
-        GameController::Instance->goU1ToU6();
+    // A row of the home screen's news opens the news screen, where each entry is read whole.
+    GameController& game = *GameController::Instance;
+    if (game.getNowSceneID() == SCENE_ID::U1)
+        game.goU1ToU6();
 }
 
 }

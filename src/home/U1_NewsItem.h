@@ -34,7 +34,6 @@ public:
     void OnGoButtonClicked();
 
 private:
-    bool leadsToNews() const;
     void showContent(std::string const& text);
 };
 

@@ -1,6 +1,7 @@
 #include "room/PhotoCapture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace qm::Util {
@@ -54,9 +55,12 @@ TexturePtr ScaleTexture(Texture const& source, int tw, int th)
     return scaled;
 }
 
-std::string galleryFileName(int year, int month, int day)
+std::string galleryFileName(std::tm const& local)
 {
-    return "Qmere_img_" + std::to_string(year) + std::to_string(month) + std::to_string(day) + "_.png";
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return std::string("Qmere_img_") + stamp + "_.png";
 }
 
 }

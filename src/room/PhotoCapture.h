@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Texture.h"
 
+#include <ctime>
 #include <string>
 
 namespace qm::Util {
@@ -21,8 +22,9 @@ TexturePtr getCenterClippedTexture(Texture const& capture);
 // lower-left corner.
 TexturePtr ScaleTexture(Texture const& source, int tw, int th);
 
-// The gallery's file name for a photo taken on that day: "Qmere_img_{0}_.png" with year, month
-// and day written one after another without leading zeros (2024-03-05 gives "Qmere_img_202435_.png").
-std::string galleryFileName(int year, int month, int day);
+// The gallery's file name for a photo taken at that local time: "Qmere_img_{0}_.png" with the
+// date and time written in full, each part zero-padded (2024-03-05 09:07:02 gives
+// "Qmere_img_20240305090702_.png"), so that two moments never give one name.
+std::string galleryFileName(std::tm const& local);
 
 }

@@ -47,7 +47,7 @@ std::string room::todaysGalleryName()
     std::time_t const now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return Util::galleryFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return Util::galleryFileName(local);
 }
 
 void U5_2::startCamera()

@@ -1,6 +1,7 @@
 #include "room/U5_3_PopUps.h"
 
 #include "content/Const.h"
+#include "content/LocalizedLabel.h"
 #include "content/StrManager.h"
 #include "content/StringTable.h"
 #include "content/TextParse.h"
@@ -12,12 +13,13 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
 #include "room/RoomScreenParts.h"
 #include "room/U5_3_Item_One.h"
 #include "room/U5_3_PopUpParts.h"
 #include "shop/ShopDialog.h"
 #include "shop/U4_3_PopUpBuy.h"
-#include "story/U3_2.h"
+#include "story/StoryLaunch.h"
 
 namespace qm {
 
@@ -203,18 +205,7 @@ void U5_3_PupUpItem::goStory()
     if (!flg || !item)
         return;
     GameController& gc = game();
-    SCENE_ID const editor = gc.getNowSceneID();
-    std::string const story(trim(item->PARA3));
-    std::string const title = selectSideStory(story);
-    U3_2& list = gc.GetScene(SCENE_ID::U3_2).object().need<U3_2>();
-    if (gc.save_data->scenario_type != 0 && list.textReader()) {
-        list.fromSave = true;
-        gc.changeScene(1, editor, SCENE_ID::U3_2, -1);
-        int const number = parseInt(story.size() >= 3 ? std::string_view(story).substr(story.size() - 3) : story).value_or(0);
-        list.startLogStory(number, story, StrManager::changeJPStoryNameTrim(title));
-    } else {
-        gc.startFadeNovel(1, title, story);
-    }
+    StoryLaunch::of(gc).readBoughtSideStory(std::string(trim(item->PARA3)), gc.getNowSceneID());
     for (SCENE_ID shown : kEditors)
         gc.CloseWindow(shown);
     close();
@@ -228,7 +219,46 @@ void U5_3_PopUpCheck::declare()
     handle("goRoom", [this] { goRoom(); });
 }
 
-void U5_3_PopUpCheck::init() { fadeInThenTakeTaps(*this); }
+namespace {
+
+// What the save check says after each editor: what was saved, and how to stay.
+struct SaveCheckTexts {
+    SCENE_ID editor;
+    LocalizeString saved;
+    LocalizeString stay;
+};
+
+SaveCheckTexts const kSaveCheckTexts[] = {
+    {SCENE_ID::U5_3, {"着替えは保存されています。;お部屋に戻りますか？", "Your outfit is saved.;Go back to the room?"},
+        {"着替えを続ける", "Keep Dressing"}},
+    {SCENE_ID::U5_4, {"お部屋の模様替えは保存されています。;お部屋に戻りますか？", "Your room is saved.;Go back to the room?"},
+        {"模様替えを続ける", "Keep Decorating"}},
+    {SCENE_ID::U5_5, {"お友達の招待は保存されています。;お部屋に戻りますか？", "Your visitor is saved.;Go back to the room?"},
+        {"招待を続ける", "Keep Inviting"}},
+};
+
+void setLocalText(Object& self, std::string_view path, LocalizeString const& text)
+{
+    Object& label = self.require(path);
+    if (auto* localized = label.get<LocalizedLabelBase>())
+        localized->setLocalString(text);
+    else
+        label.need<Label>().setText(text.GetString());
+}
+
+}
+
+void U5_3_PopUpCheck::init()
+{
+    SCENE_ID const editor = game().getNowSceneID();
+    for (SaveCheckTexts const& texts : kSaveCheckTexts) {
+        if (texts.editor == editor) {
+            setLocalText(object(), "Bg/Text", texts.saved);
+            setLocalText(object(), "Bg/Cancel/Text", texts.stay);
+        }
+    }
+    fadeInThenTakeTaps(*this);
+}
 
 void U5_3_PopUpCheck::close() { closeDialog(*this); }
 

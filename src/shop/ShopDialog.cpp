@@ -13,6 +13,8 @@ namespace {
 
 GameController& game() { return *GameController::Instance; }
 
+BoughtStoryReader* storyReader() { return game().object().get<BoughtStoryReader>(); }
+
 }
 
 void destroyPopUp(std::string_view name)
@@ -24,7 +26,8 @@ void destroyPopUp(std::string_view name)
 
 bool sideStoryReadable()
 {
-    return game().save_data->scenario_type == 0 && game().novelPlayer() != nullptr;
+    BoughtStoryReader const* reader = storyReader();
+    return reader && reader->sideStoryReadable();
 }
 
 std::string selectSideStory(std::string const& story)
@@ -43,10 +46,10 @@ void readSideStoryFromShop(std::string const& story)
 {
     GameController& g = game();
     if (!sideStoryReadable()) {
-        log::error("The side story " + story + " cannot be read from the shop in text mode");
+        log::error("The side story " + story + " cannot be read from the shop: no way to read it");
         return;
     }
-    g.startFadeNovel(1, selectSideStory(story), story);
+    storyReader()->readBoughtSideStory(story, SCENE_ID::U4_3);
     g.CloseWindow(SCENE_ID::U4_3);
 }
 

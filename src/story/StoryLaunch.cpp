@@ -15,7 +15,9 @@
 #include "platform/novel/NovelScreens.h"
 #include "story/NovelPlayLayer.h"
 #include "story/NovelSaveLoadView.h"
+#include "shop/ShopDialog.h"
 #include "story/U2_1.h"
+#include "story/U3_2.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +72,29 @@ Routine StoryLaunch::CoStartStory(std::string label)
     endScenario();
     co_await seconds(kStartDelay);
     startStory(label);
+}
+
+bool StoryLaunch::sideStoryReadable() const
+{
+    GameController& g = game();
+    if (g.save_data->scenario_type != 0)
+        return g.GetScene(S::U3_2).object().need<U3_2>().readsAsText();
+    return g.novelPlayer() != nullptr;
+}
+
+void StoryLaunch::readBoughtSideStory(std::string const& story, SCENE_ID from)
+{
+    GameController& g = game();
+    std::string const title = selectSideStory(story);
+    U3_2& list = g.GetScene(S::U3_2).object().need<U3_2>();
+    if (g.save_data->scenario_type != 0 && list.readsAsText()) {
+        list.fromSave = true;
+        g.changeScene(1, from, S::U3_2, -1);
+        int const number = parseInt(story.size() >= 3 ? std::string_view(story).substr(story.size() - 3) : story).value_or(0);
+        list.startLogStory(number, story, StrManager::changeJPStoryNameTrim(title));
+    } else {
+        g.startFadeNovel(1, title, story);
+    }
 }
 
 void StoryLaunch::LoadStoryAsnyc(NovelSaveData loadData, int save_item_index)

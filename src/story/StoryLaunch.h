@@ -2,6 +2,7 @@
 
 #include "core/SceneId.h"
 #include "core/TopMenu.h"
+#include "shop/ShopDialog.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 #include "platform/novel/NovelSave.h"
@@ -25,7 +26,7 @@ class NovelPlayer;
 // (select_*, stop_flg, backFlag, load_flg, story_go_kbn, last_char_no, sinario_name).
 //
 // It is the header's story side from the moment it starts.
-class StoryLaunch : public BehaviourOf<StoryLaunch>, public StorySide {
+class StoryLaunch : public BehaviourOf<StoryLaunch>, public StorySide, public BoughtStoryReader {
 public:
     static constexpr std::string_view kTypeName = "StoryLaunch";
 
@@ -43,6 +44,8 @@ public:
     void startStory();
     // Ends whatever plays, waits 0.1 s, then startStory(label).
     void StartStoryAsync(std::string const& label) override;
+    bool sideStoryReadable() const override;
+    void readBoughtSideStory(std::string const& story, SCENE_ID from) override;
     // Ends whatever plays, waits 0.1 s; for a save-list item (index 2 or more) takes the
     // selection from its row of the record's save table; then loadStory(loadData).
     void LoadStoryAsnyc(NovelSaveData loadData, int save_item_index);

@@ -77,7 +77,8 @@ void U2_2_story::goU2_3()
 {
     int const v = volume();
     U2_2& list = game().GetScene(SCENE_ID::U2_2).object().need<U2_2>();
-    if (game().save_data->adv_auto) {
+    // Text mode reads from the volume's start: the autosave is the novel player's.
+    if (game().save_data->adv_auto && game().save_data->scenario_type == 0) {
         if (U9_LoadPopUp* question = U9_LoadPopUp::open(list.loadpopup, *game().pop_up_layer)) {
             question->initU2(v);
             return;

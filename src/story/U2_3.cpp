@@ -112,7 +112,15 @@ void U2_3::UpdateText()
         labelChapters();
 }
 
-bool U2_3::readsAsText() const { return game().save_data->scenario_type != 0 && text_reader; }
+TextStoryReader* U2_3::textReader() const
+{
+    for (auto const& component : object().components())
+        if (auto* reader = dynamic_cast<TextStoryReader*>(component.get()))
+            return reader;
+    return nullptr;
+}
+
+bool U2_3::readsAsText() const { return game().save_data->scenario_type != 0 && textReader(); }
 
 std::string U2_3::loggedId() const { return game().getGengo() == 1 ? current_story_id + "_en" : current_story_id; }
 
@@ -146,8 +154,8 @@ void U2_3::test(int no)
 
 void U2_3::StartTextStory()
 {
-    if (text_reader)
-        text_reader->StartTextStory(current_story_id);
+    if (TextStoryReader* reader = textReader())
+        reader->StartTextStory(current_story_id);
 }
 
 void U2_3::backTest()

@@ -32,8 +32,6 @@ public:
     int current_char_no = 0;
     std::string current_story_id;
     bool fromSave = false;
-    // The reader of text mode; without one every chapter is read in the novel player.
-    TextStoryReader* text_reader = nullptr;
 
     void declare() override;
 
@@ -52,6 +50,9 @@ public:
     void backTest();
     // Text mode with a text reader: chapters are read as a page.
     bool readsAsText() const;
+    // The reader of text mode, a behaviour on the panel; without one every chapter is read in
+    // the novel player.
+    TextStoryReader* textReader() const;
 
 private:
     void findParts();

@@ -23,8 +23,6 @@ bool english() { return game().getGengo() == 1; }
 
 }
 
-void U2_3_LogStory::start() { screen().text_reader = this; }
-
 U2_3& U2_3_LogStory::screen() const { return object().need<U2_3>(); }
 
 TextStoryPage& U2_3_LogStory::page() const { return object().require<TextStoryPage>("LogStory"); }

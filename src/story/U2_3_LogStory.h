@@ -27,7 +27,6 @@ public:
     LocalizeString closeBtnStr{"閉じる", "Close"};
     LocalizeString nextBtnStr{"次の章を読む", "Next Chapter"};
 
-    void start() override;
     void StartTextStory(std::string const& story_id) override;
     void startLogStory(std::string const& file_name, int kan_no, int syo_no);
     void nextLogStory();

@@ -1,6 +1,7 @@
 #include "story/U9_LoadPopUp.h"
 
 #include "content/LocalizeString.h"
+#include "content/LocalizedLabel.h"
 #include "core/GameController.h"
 #include "core/Scene.h"
 #include "platform/base/Log.h"
@@ -28,6 +29,26 @@ GameController& game() { return *GameController::Instance; }
 
 const LocalizeString autoSaveStory{"オートセーブがあります。;続きから読みますか？", "There is auto save.;Will you read from there?"};
 const LocalizeString readStory{"このお話を読みますか？", "Read this story?"};
+// The autosave questions name the story they would resume, which may not be the one tapped:
+// a chapter by its pair, volume and chapter, a side story by its pair and title.
+const LocalizeString readOnFromChapter{"続きから読みますか？ {0} {1} {2}", "Continue {0}, Vol. {1} Ch. {2}?"};
+const LocalizeString readOnFromSideStory{"続きから読みますか？ {0} {1}", "Continue {0}, {1}?"};
+
+std::vector<std::string> mainAutoSaveNames()
+{
+    SaveData const& d = *game().save_data;
+    bool const english = game().getGengo() == 1;
+    return {StrManager::getPairName(*game().str_list, d.adv_auto_pair),
+        english ? std::to_string(d.adv_auto_kan) : StrManager::getKanStr(d.adv_auto_kan),
+        english ? std::to_string(d.adv_auto_sho) : StrManager::getShouStr(d.adv_auto_sho)};
+}
+
+std::vector<std::string> subAutoSaveNames()
+{
+    SaveData const& d = *game().save_data;
+    return {StrManager::getPairName(*game().str_list, d.adv_auto_pair_sub),
+        StrManager::getSubStoryNameFromSubList(*game().str_list, d.adv_auto_pair_sub, d.adv_auto_kan_sub)};
+}
 const LocalizeString readThisScene{"このシーンから読みますか？", "Read from this scene?"};
 
 bool shown(SCENE_ID id) { return game().GetScene(id).object().activeSelf(); }
@@ -58,9 +79,16 @@ U9_LoadPopUp* U9_LoadPopUp::open(ObjectPtr const& source, Object& parent)
     return openPopUp<U9_LoadPopUp>(source, parent, "reading question");
 }
 
-void U9_LoadPopUp::setText(std::string const& text)
+void U9_LoadPopUp::setText(LocalizeString const& text, std::vector<std::string> args)
 {
-    object().require<Label>("Bg/Text").setText(text);
+    Object& label = object().require("Bg/Text");
+    // A text the template switches by language is replaced there, or it would come back.
+    if (auto* localized = label.get<LocalizedLabelBase>()) {
+        localized->setLocalString(text);
+        localized->setFormatArgs(std::move(args));
+    } else {
+        label.need<Label>().setText(StrManager::format(text.GetString(), args));
+    }
 }
 
 void U9_LoadPopUp::init(int favourite)
@@ -68,7 +96,7 @@ void U9_LoadPopUp::init(int favourite)
     fadeInThenTakeTaps(*this);
     kbn = 1;
     no = favourite;
-    setText(readStory.GetString());
+    setText(readStory);
 }
 
 void U9_LoadPopUp::init(size_t index)
@@ -77,7 +105,7 @@ void U9_LoadPopUp::init(size_t index)
     item = index;
     if (index >= 2) {
         kbn = 2;
-        setText(readThisScene.GetString());
+        setText(readThisScene);
         return;
     }
     if (shown(SCENE_ID::U2_1))
@@ -86,7 +114,7 @@ void U9_LoadPopUp::init(size_t index)
         kbn = 4;
     else
         return;
-    setText(autoSaveStory.GetString());
+    setText(autoSaveStory);
 }
 
 void U9_LoadPopUp::initU2(int volume)
@@ -94,7 +122,7 @@ void U9_LoadPopUp::initU2(int volume)
     fadeInThenTakeTaps(*this);
     kbn = 20;
     no = volume;
-    setText(readStory.GetString());
+    setText(readOnFromChapter, mainAutoSaveNames());
     game().story_go_kbn = 1;
 }
 
@@ -105,7 +133,7 @@ void U9_LoadPopUp::initU3(int number, std::string name, std::string str)
     w_name = std::move(name);
     kbn = 30;
     no = number;
-    setText(readStory.GetString());
+    setText(readOnFromSideStory, subAutoSaveNames());
     game().story_go_kbn = 2;
 }
 
@@ -114,7 +142,8 @@ void U9_LoadPopUp::autoSave()
     if (!flg)
         return;
     GameController& g = game();
-    bool const main = g.select_story_kbn == 1;
+    // The volume and side-story questions know their kind; the others go by the selection.
+    bool const main = kbn == 20 || (kbn != 30 && g.select_story_kbn == 1);
     size_t const auto_item = main ? kMainAutoItem : kSubAutoItem;
     if (main)
         selectMainAutoSave(g);

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
+
+class LocalizeString;
 
 // The question before reading: a save-list slot, or a volume or side story that has an
 // autosave. `kbn` says what yes does:
@@ -49,7 +52,7 @@ public:
     void close();
 
 private:
-    void setText(std::string const& text);
+    void setText(LocalizeString const& text, std::vector<std::string> args = {});
     void readFavourite();
 };
 

@@ -309,13 +309,13 @@ TEST_F(SevenNewsTest, TheHomeScreenShowsTheFirstFiveAndTheNewsScreenAllSevenInKe
     EXPECT_EQ(harness.labelText("TopMenu/SceneTitle/Text"), "News");
 }
 
-TEST_F(SevenNewsTest, OnlyAHomeEntryWithoutDateAndAddressLeadsToTheNewsScreen)
+TEST_F(SevenNewsTest, EveryHomeEntryLeadsToTheNewsScreen)
 {
     showHomeNews();
-    for (int dated : {0, 2}) {
-        EXPECT_THAT(harness.whyNotTappable(homeSlot(dated)), HasSubstr("not interactable")) << dated;
-    }
-    harness.tap(homeSlot(1));
+    // Dated entries too: the news screen shows them whole.
+    for (int dated : {0, 2})
+        EXPECT_EQ(harness.whyNotTappable(homeSlot(dated)), "") << dated;
+    harness.tap(homeSlot(0));
     EXPECT_EQ(game->getNowSceneID(), S::U6);
     harness.advance(0.6);
     EXPECT_TRUE(shown(S::U6));

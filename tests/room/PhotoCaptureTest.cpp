@@ -61,10 +61,22 @@ TEST(PhotoCaptureTest, ThePhotoIs540By960SampledAtTheLowerLeftCornerOfEachPixel)
     EXPECT_EQ(flat->getPixel(539, 0), grey->getPixel(0, 0));
 }
 
-TEST(PhotoCaptureTest, TheGalleryNameWritesTheDateWithoutLeadingZeros)
+TEST(PhotoCaptureTest, TheGalleryNameWritesTheWholeDateAndTimeZeroPadded)
 {
-    EXPECT_EQ(Util::galleryFileName(2024, 3, 5), "Qmere_img_202435_.png");
-    EXPECT_EQ(Util::galleryFileName(2026, 12, 25), "Qmere_img_20261225_.png");
+    auto const at = [](int year, int month, int day, int hour, int minute, int second) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = second;
+        return Util::galleryFileName(local);
+    };
+    EXPECT_EQ(at(2024, 3, 5, 9, 7, 2), "Qmere_img_20240305090702_.png");
+    EXPECT_EQ(at(2026, 12, 25, 23, 59, 59), "Qmere_img_20261225235959_.png");
+    // Once 2027-1-14 and 2027-11-4 were one name.
+    EXPECT_NE(at(2027, 1, 14, 0, 0, 0), at(2027, 11, 4, 0, 0, 0));
 }
 
 }

@@ -151,9 +151,18 @@ TEST_F(FavouritesTest, TheCameraKeepsThePhotoInTheDataFolderAndTheCropInTheGalle
         ASSERT_TRUE(photo);
         EXPECT_EQ(photo->width(), 540);
         EXPECT_EQ(photo->height(), 960);
-        TexturePtr const copy = readImageFile(album() / room::todaysGalleryName()
-            .insert(room::todaysGalleryName().size() - 4, c.gengo == 0 ? "" : "-2"));
-        ASSERT_TRUE(copy) << "the full-size crop is in the gallery, beside the earlier one of the day";
+        // The full-size crop is in the gallery, beside the earlier one (the name carries the
+        // second it was taken, and a suffix when two share one).
+        std::vector<fs::path> copies;
+        for (auto const& entry : fs::directory_iterator(album()))
+            if (entry.path().filename().string().starts_with("Qmere_img_"))
+                copies.push_back(entry.path());
+        ASSERT_EQ(copies.size(), c.gengo == 0 ? 1u : 2u);
+        std::sort(copies.begin(), copies.end(), [](fs::path const& a, fs::path const& b) {
+            return fs::last_write_time(a) < fs::last_write_time(b);
+        });
+        TexturePtr const copy = readImageFile(copies.back());
+        ASSERT_TRUE(copy);
         EXPECT_EQ(copy->width(), 750);
         EXPECT_EQ(copy->height(), 1334);
         EXPECT_EQ(save().kisekae_okini_no, photo_no) << "a photo alone keeps its number";

@@ -346,23 +346,33 @@ TEST_F(SideStoryTest, OwnedStoriesAreReadInTheNovelPlayerWithTheAutosaveQuestion
     EXPECT_TRUE(shown("U3_2"));
     ASSERT_TRUE(game().save_data->adv_auto_sub);
 
-    // With a side autosave the read button asks first: yes reads the story tapped from its start.
+    // With a side autosave the read button asks first, naming the story it would resume: from
+    // the start reads the story tapped.
     harness.tap(story("kashi_sub_002") + "/Yomu");
     frame();
-    ASSERT_TRUE(shown("PopUpLayer/U9_LoadPopUp"));
-    EXPECT_EQ(harness.labelText("PopUpLayer/U9_LoadPopUp/Bg/Text"), "このお話を読みますか？");
+    ASSERT_TRUE(shown("PopUpLayer/AutoSaveQuestion"));
+    EXPECT_EQ(harness.labelText("PopUpLayer/AutoSaveQuestion/Bg/Text"), "続きから読みますか？ 菓子探偵 朝のマドレーヌ");
     EXPECT_EQ(player().label(), "kashi_sub_001");
     seconds(0.3);
-    harness.tap("PopUpLayer/U9_LoadPopUp/Bg/Yes");
+    harness.tap("PopUpLayer/AutoSaveQuestion/Bg/FromStart");
     waitForLine();
     EXPECT_EQ(player().label(), "kashi_sub_002");
     leaveStory();
     EXPECT_EQ(game().getNowSceneID(), S::U3_2);
 
-    // No stays on the list.
+    // Reading on resumes the side autosave: the story left last, whichever was tapped.
     harness.tap(story("kashi_sub_001") + "/Yomu");
     seconds(0.3);
-    tapAndSettle("PopUpLayer/U9_LoadPopUp/Bg/No");
+    harness.tap("PopUpLayer/AutoSaveQuestion/Bg/Continue");
+    waitForLine();
+    EXPECT_EQ(player().label(), "kashi_sub_002");
+    leaveStory();
+    EXPECT_EQ(game().getNowSceneID(), S::U3_2);
+
+    // Close stays on the list.
+    harness.tap(story("kashi_sub_001") + "/Yomu");
+    seconds(0.3);
+    tapAndSettle("PopUpLayer/AutoSaveQuestion/Bg/Close");
     EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
     EXPECT_TRUE(shown("U3_2"));
 

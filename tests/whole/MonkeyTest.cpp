@@ -1,7 +1,8 @@
 // Random play: from the real first start, seeded random taps (mostly on what takes taps), flicks,
 // drags, two-finger touches, wheel turns and back keys over the whole canvas for some minutes of
-// game time. An error line in the log, a crash or a state with no way out fails it with the seed
-// and the last steps.
+// game time. An error line in the log, a crash, a state with no way out or a screen settled
+// without its header (or with the autosave button of another screen) fails it with the seed and
+// the last steps.
 //
 // QM_MONKEY_SEED replays a seed ("random": a new one; a fixed one by default); QM_MONKEY_MINUTES sets the minutes of game time (3 by default);
 // QM_MONKEY_DUMP=FILE writes the object tree (and FILE.png, the screen) where no way leads out.
@@ -38,6 +39,8 @@ constexpr int kFramesAMinute = 3600;
 // A screen that shows the same for this long is searched for a way out.
 constexpr long kStillFrames = 40 * 60;
 constexpr size_t kStepsKept = 40;
+// A screen unchanged for this long has set its header up.
+constexpr long kSettledFrames = 60;
 // Two screens shown at once for longer than this is no transition.
 constexpr long kTogetherFrames = 120;
 
@@ -269,6 +272,9 @@ private:
         std::vector<std::string> const errors = game_.takeErrors();
         if (!errors.empty())
             return "an error line: " + errors.front();
+        // A screen settled long enough for its header's fade to be over.
+        if (frames_ - changed_at_ > kSettledFrames)
+            return game_.headerFault();
         return "";
     }
 

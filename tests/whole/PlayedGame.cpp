@@ -145,6 +145,32 @@ std::string PlayedGame::screen()
     return name;
 }
 
+std::string PlayedGame::headerFault()
+{
+    GameController* game = GameController::Instance;
+    std::string const here = screen();
+    if (!game || here.find('+') != std::string::npos || here == "boot" || here == "U20")
+        return "";
+    auto const shown = [](Object const* part) {
+        return part && part->activeInHierarchy() && effectiveAlpha(*part) > 0.5f;
+    };
+    SCENE_ID const id = game->next_scene_id;
+    Object* const header = game->top_menu.get();
+    // The volume screen, the room and its editors, the settings and the favourites have backs of
+    // their own.
+    bool const own_bar = id == SCENE_ID::U2_3 || (id >= SCENE_ID::U5_2 && id <= SCENE_ID::U5_5) || id == SCENE_ID::U7
+        || id == SCENE_ID::U9;
+    if (!own_bar && header) {
+        char const* const part = id == SCENE_ID::U1 ? "SceneTitle/Title" : "SceneTitle/Back";
+        if (!shown(header->find(part)))
+            return here + " is shown without its header (" + part + " hidden)";
+    }
+    bool const pair_screen = id == SCENE_ID::U2_1 || id == SCENE_ID::U3_1;
+    if (Object* button = game->autoSaveBtnObj.get(); !pair_screen && button && button->activeInHierarchy())
+        return "the autosave button is shown over " + here;
+    return "";
+}
+
 std::vector<std::string> PlayedGame::takeErrors()
 {
     return std::exchange(errors_, {});

@@ -38,6 +38,11 @@ public:
     // What the player is looking at: the current screen, the pop-ups shown over it (top-most
     // last) and the story being read. "U20+KiyakuPopUp", "U4_3+U4_3_PopUpItem", "U2_3+reading".
     std::string screen();
+    // What is wrong with the header over the screen shown bare (no story, pop-up, list or fade
+    // over it): a screen that leaves by the header without the header's back (the home screen
+    // without its title; screens with a back of their own are not asked), or the autosave button over a screen other than the two pair screens.
+    // Empty when nothing is, and while anything lies over the screen.
+    std::string headerFault();
     // Error lines logged since the last call.
     std::vector<std::string> takeErrors();
 

@@ -564,8 +564,10 @@ void NovelPlayer::update(double dt)
     }
     next_mark_->setActive(true);
     complete_for_ += dt;
-    if (skip_ && !skips(line_was_read_))
+    if (skip_ && !skips(line_was_read_)) {
         setSkip(false);
+        notify("未読の文章でスキップを止めました", "Skip stopped: this line is unread");
+    }
     if (!(run_to_end_ || skip_ || (auto_ && complete_for_ >= prefs_.settings().autoWait(typewriter_->length()))))
         return;
     waiting_ = Waiting::Nothing;

@@ -1,0 +1,64 @@
+// A bookmark read from the common menu over a screen, then left (the story's back, the list's
+// back): the screen comes back as it was entered, its header with it, as a player found the news
+// without one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayerSteps.h"
+#include "core/GameController.h"
+#include "core/SceneId.h"
+
+namespace qm {
+namespace {
+
+constexpr char const* kReaderBack = testing::PlayerSteps::kReaderBack;
+constexpr char const* kHeaderBack = "TopMenu/SceneTitle/Back";
+
+TEST(BookmarkReturn, TheScreenTheListWasOpenedOverComesBackWithItsHeader)
+{
+    testing::PlayedGame game("bookmark-return");
+    ASSERT_TRUE(game.acceptTerms());
+    testing::PlayerSteps player(game);
+    // A bookmark in slot No.2 of the first chapter, then back to the home screen.
+    ASSERT_NO_FATAL_FAILURE(player.taps({"U1/Pages/Viewport/Content/Menu/GoMain", "U2_1/Body/Info/GoVolumes",
+        "U2_2/Body/List/Viewport/Content/1", "U2_3/Body/ReadButton", "NovelLayer/NovelPlayer/Game/Advance",
+        "NovelLayer/NovelPlayer/Game/Window/Buttons/Save", "NovelLayer/U9_SioriPopUp/Bg/Siori",
+        "NovelLayer/SaveLoad/Grid/Cell2/2/Bg", "NovelLayer/U9_SioriPopUp2/Bg/Yes"}));
+    game.frame(30);
+    game.harness().key(Key::Escape);
+    ASSERT_NO_FATAL_FAILURE(player.taps({kReaderBack, kHeaderBack, kHeaderBack}));
+    ASSERT_NO_FATAL_FAILURE(player.until("U1"));
+
+    struct Case {
+        char const* screen;
+        std::vector<std::string> taps;  // from the home screen
+    };
+    Case const cases[] = {
+        {"U6", {"U1/Pages/Viewport/Content/Menu/GoNews"}},
+        {"U2_1", {"U1/Pages/Viewport/Content/Menu/GoMain"}},
+        {"U3_1", {"U1/Pages/Viewport/Content/Menu/GoSub"}},
+        {"U4_1", {"U1/Pages/Viewport/Content/Menu/GoShop"}},
+        {"U5_1", {"U1/Pages/Viewport/Content/Menu/GoRoom"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_NO_FATAL_FAILURE(player.taps(c.taps));
+        ASSERT_NO_FATAL_FAILURE(player.until(c.screen));
+        ASSERT_NO_FATAL_FAILURE(player.taps({"TopMenu/SceneTitle/Info", "PopUpLayer/Kyotu/Bg/Siori",
+            "PopUpLayer/U9_SioriPopUp/Bg/Siori", "NovelLayer/SaveLoad/Grid/Cell2/2/Bg",
+            "NovelLayer/U9_LoadPopUp/Bg/Yes", kReaderBack, "NovelLayer/SaveLoad/Top/Back"}));
+        ASSERT_NO_FATAL_FAILURE(player.until(c.screen));
+        EXPECT_EQ(game.headerFault(), "");
+        // Its way back works: the header's back (and the back key) lead home.
+        game.harness().key(Key::Escape);
+        ASSERT_NO_FATAL_FAILURE(player.until("U1"));
+        EXPECT_EQ(game.headerFault(), "");
+    }
+    EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
+}
+
+}
+}
