@@ -31,6 +31,7 @@
 
 namespace qm {
 
+class Audio;
 class Clock;
 class DataFolder;
 class NewsInbox;
@@ -84,6 +85,9 @@ struct GameEnvironment {
     // The novel player under the novel layer, there once the game scene is built (GameNovel);
     // null in a run without stories.
     NovelPlayer* novel = nullptr;
+
+    // Music and sound effects; null in a run without sound.
+    Audio* audio = nullptr;
 };
 
 // The one object that holds the game together: the screen registry, the transitions between
@@ -254,6 +258,8 @@ public:
 
     // The novel player the stories are read in; null in a run without one.
     NovelPlayer* novelPlayer() const { return environment_->novel; }
+    // A sound effect ("tap", "popup", "camera"...); nothing in a run without sound.
+    void playSound(std::string_view effect) const;
     GameEnvironment const& environment() const { return *environment_; }
     int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
     // The novel player reads in the record's language: English when `gengo` is 1, else Japanese.
