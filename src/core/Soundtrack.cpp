@@ -36,16 +36,17 @@ std::optional<std::string> Soundtrack::trackFor(GameController const& game)
         return pairTheme(game.select_char_no);
     }
     switch (game.getNowSceneID()) {
+    // The pair lists come before any pair is chosen.
     case SCENE_ID::U1:
     case SCENE_ID::U20:
+    case SCENE_ID::U2_1:
+    case SCENE_ID::U3_1:
     case SCENE_ID::U6:
     case SCENE_ID::U7:
     case SCENE_ID::U9:
         return "home";
-    case SCENE_ID::U2_1:
     case SCENE_ID::U2_2:
     case SCENE_ID::U2_3:
-    case SCENE_ID::U3_1:
     case SCENE_ID::U3_2:
         return pairTheme(game.select_char_no);
     case SCENE_ID::U4_1:

@@ -11,7 +11,7 @@ class Engine;
 class GameController;
 
 // The music of what the player is looking at, and the sounds of what happens to them: each
-// screen's track (home and title, shop, room, the pair's theme on its story screens), a story's
+// screen's track (home and title, shop, room, the pair's theme once a pair's stories are open), a story's
 // own track where its book names one, a fade at every change; a sound for every tap, for points
 // spent and points received; everything held while the app is paused.
 class Soundtrack {

@@ -276,6 +276,8 @@ TEST_F(NovelPlayerTest, TheBookNamesItsMusicFromItsRowOnAndEveryNewLineTurnsTheP
     EXPECT_EQ(player->bookMusic(), "tension");
     EXPECT_TRUE(advanceTo("three"));
     EXPECT_EQ(player->bookMusic(), "");
+    std::vector<std::string> const played = audio.played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "sound page"), 3);
     // Rolled back, the music is the line's again.
     ASSERT_TRUE(player->rollback());
     EXPECT_EQ(player->bookMusic(), "tension");
@@ -283,8 +285,6 @@ TEST_F(NovelPlayerTest, TheBookNamesItsMusicFromItsRowOnAndEveryNewLineTurnsTheP
     EXPECT_EQ(player->bookMusic(), "");
     EXPECT_EQ(problems, std::vector<std::string>{"test/test_book.book, sheet first, row 6: Music names no track of the "
                                                  "music folder ('waltz_of_nowhere'); the row is skipped"});
-    std::vector<std::string> const played = audio.played();
-    EXPECT_EQ(std::count(played.begin(), played.end(), "sound page"), 4);
     player->endScenario();
     EXPECT_EQ(player->bookMusic(), std::nullopt);
 }

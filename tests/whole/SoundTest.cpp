@@ -34,6 +34,26 @@ bool untilMusic(testing::PlayedGame& game, std::string const& track)
     return true;
 }
 
+// Taps `path` and waits for `next` to take taps; a pop-up still fading in takes no tap, so the tap
+// is made again until it is taken (bounded by real time). Empty when `next` came, else why not.
+std::string tapOn(testing::PlayedGame& game, std::string const& path, std::string const& next)
+{
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        if (std::string why = game.untilTappable(path); !why.empty())
+            return why;
+        game.harness().tap(path);
+        for (int frame = 0; frame < 60; ++frame) {
+            Object* const target = game.engine().find(next);
+            if (target && testing::whyNotTappable(game.engine(), *target).empty())
+                return {};
+            game.frame();
+        }
+        if (std::chrono::steady_clock::now() > give_up)
+            return next + " never took taps after " + path;
+    }
+}
+
 TEST(Sound, AFirstStartPlaysTheHomeTrackAndSoundsItsPopUpAndTaps)
 {
     testing::PlayedGame game("sound-first-start");
@@ -59,8 +79,8 @@ TEST(Sound, EveryScreenHasItsTrackAndAChangeIsAFade)
     Case const cases[] = {
         {"shop", {"U1/Pages/Viewport/Content/Menu/GoShop"}, "shop"},
         {"room", {"U1/Pages/Viewport/Content/Menu/GoRoom"}, "room"},
-        // The first pair shown is the confectioners'.
-        {"main story", {"U1/Pages/Viewport/Content/Menu/GoMain"}, "pair_kashi"},
+        // The first pair shown is the confectioners'; its theme plays once its volumes open.
+        {"main story", {"U1/Pages/Viewport/Content/Menu/GoMain", "U2_1/Body/Info/GoVolumes"}, "pair_kashi"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,13 +121,12 @@ TEST(Sound, TheSoundPanelOfTheSettingsMutesAtOnceAndKeepsIt)
     ASSERT_TRUE(game.acceptTerms());
     ASSERT_TRUE(untilMusic(game, "home"));
     game.audio().take();
-    for (char const* path : {"U1/Pages/Viewport/Content/Menu/GoShop", "TopMenu/SceneTitle/Info",
-             "PopUpLayer/Kyotu/Bg/Setting", "U7/Body/Menu/Reading", "PopUpLayer/Prefs/SoundButton",
-             "PopUpLayer/SoundPrefs/Rows/Music/Medium",
-             "PopUpLayer/SoundPrefs/Rows/Mute/Muted"}) {
-        ASSERT_EQ(game.untilTappable(path), "") << path;
-        game.harness().tap(path);
-    }
+    std::vector<char const*> const path = {"U1/Pages/Viewport/Content/Menu/GoShop", "TopMenu/SceneTitle/Info",
+        "PopUpLayer/Kyotu/Bg/Setting", "U7/Body/Menu/Reading", "PopUpLayer/Prefs/SoundButton",
+        "PopUpLayer/SoundPrefs/Rows/Music/Medium", "PopUpLayer/SoundPrefs/Rows/Mute/Muted"};
+    for (size_t step = 0; step + 1 < path.size(); ++step)
+        ASSERT_EQ(tapOn(game, path[step], path[step + 1]), "");
+    game.harness().tap(path.back());
     std::vector<std::string> const heard = game.audio().take();
     EXPECT_TRUE(contains(heard, "volumes 0.7 0.8 1.0")) << ::testing::PrintToString(heard);
     EXPECT_EQ(heard.back(), "volumes 0.7 0.8 1.0 muted");
