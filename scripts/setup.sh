@@ -12,6 +12,7 @@ packages=(
   libicu-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-cjk
   libcurl4-openssl-dev zlib1g-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev libsqlite3-dev
   librsvg2-bin
+  libsdl2-mixer-dev abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth xdotool imagemagick

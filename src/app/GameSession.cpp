@@ -4,10 +4,12 @@
 
 #include "core/BootLoader.h"
 #include "core/GameScene.h"
+#include "core/Soundtrack.h"
 #include "home/U1.h"
 #include "room/RoomScreens.h"
 #include "shop/ShopScreens.h"
 #include "story/StoryScreens.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/base/Log.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/db/RestDatabase.h"
@@ -76,7 +78,7 @@ std::unique_ptr<Database> openDatabase(InstallSettings const& settings, DataFold
 
 }
 
-GameSession::GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system)
+GameSession::GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system, Audio* audio)
     : preferences_(openPreferences(data))
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
@@ -90,6 +92,11 @@ GameSession::GameSession(DataFolder const& data, InstallSettings const& settings
     environment_.system = system;
     environment_.site_root = settings.site_root;
     environment_.data = &data_;
+    if (!audio) {
+        own_audio_ = std::make_unique<RecordingAudio>();
+        audio = own_audio_.get();
+    }
+    environment_.audio = audio;
     gallery_.emplace(
         [given = settings.gallery_dir] {
             return DesktopGallery::locateAlbum(given, processEnvironment(), DesktopGallery::askXdgPictures);
@@ -124,6 +131,7 @@ void GameSession::load(Engine& engine, std::filesystem::path const& scene_file)
     // What the player did in a frame is on its way to the disk when the frame ends, so that a
     // crash loses at most that frame.
     end_of_frame_ = engine.onEndOfFrame([this] { preferences_->flushInBackground(); });
+    soundtrack_ = std::make_unique<Soundtrack>(engine, *environment_.audio);
     registerCoreBehaviours(engine.behaviours(), environment_);
     registerHomeScreen(engine.behaviours(), environment_);
     registerStoryScreens(engine.behaviours());
@@ -151,6 +159,8 @@ void GameSession::everyFrame()
             throw installationFault(*missing);
         startNovel();
     }
+    if (soundtrack_ && GameController::Instance)
+        soundtrack_->follow(*GameController::Instance);
     if (!refusal_shown_ && GameController::Instance && preferences_->savingRefused()) {
         refusal_shown_ = true;
         showSavingRefusedNotice(*engine_, GameController::Instance->getGengo() == 1);
@@ -163,6 +173,7 @@ void GameSession::startNovel()
     NovelPlayerConfig config;
     config.content_dir = scene_file_.parent_path() / "content";
     config.save_dir = novel_saves_;
+    config.audio = environment_.audio;
     try {
         config.books = books_.get();
         novel_ = std::make_unique<GameNovel>(*engine_, environment_, scene_file_.parent_path() / "layouts", std::move(config));
@@ -192,6 +203,7 @@ void GameSession::close()
     }
     novel_.reset();
     boot_.reset();
+    soundtrack_.reset();
 }
 
 }

@@ -19,7 +19,9 @@
 
 namespace qm {
 
+class Audio;
 class BootLoader;
+class Soundtrack;
 
 // A file the installation ships is missing or broken, so the game cannot run: the program says
 // so in one line and exits with status 1.
@@ -38,8 +40,10 @@ class SystemServices;
 // and the novel player with its saves in the data folder.
 class GameSession {
 public:
-    // `system` (the clipboard and the browser) may be null.
-    GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system = nullptr);
+    // `system` (the clipboard and the browser) may be null. Without `audio` the session keeps a
+    // RecordingAudio of its own: nothing is heard, what would play is noted.
+    GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system = nullptr,
+        Audio* audio = nullptr);
     ~GameSession();
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -58,6 +62,8 @@ public:
     // Lets go of what the game keeps in the engine (the boot loader, the novel player); the
     // engine must still be there.
     void close();
+
+    Audio& audio() { return *environment_.audio; }
 
 private:
     void startNovel();
@@ -78,6 +84,8 @@ private:
     std::unique_ptr<BootLoader> boot_;
     std::future<NovelBooks> books_;  // read on a worker while the boot view plays
     std::unique_ptr<GameNovel> novel_;
+    std::unique_ptr<Audio> own_audio_;
+    std::unique_ptr<Soundtrack> soundtrack_;
     bool novel_started_ = false;
     uint64_t end_of_frame_ = 0;
     bool refusal_shown_ = false;

@@ -32,6 +32,7 @@
 
 namespace qm {
 
+class Audio;
 class Clock;
 class DataFolder;
 class NewsInbox;
@@ -87,6 +88,9 @@ struct GameEnvironment {
     // The novel player under the novel layer, there once the game scene is built (GameNovel);
     // null in a run without stories.
     NovelPlayer* novel = nullptr;
+
+    // Music and sound effects; null in a run without sound.
+    Audio* audio = nullptr;
 };
 
 // The one object that holds the game together: the screen registry, the transitions between
@@ -268,6 +272,8 @@ public:
 
     // The novel player the stories are read in; null in a run without one.
     NovelPlayer* novelPlayer() const { return environment_->novel; }
+    // A sound effect ("tap", "popup", "camera"...); nothing in a run without sound.
+    void playSound(std::string_view effect) const;
     GameEnvironment const& environment() const { return *environment_; }
     int32_t getGengo() const { return save_data ? save_data->gengo : 0; }
     RewardTable const& rewards() const { return environment_->rewards; }

@@ -11,6 +11,8 @@ void fadeInFromTransparent(Object& popup, std::function<void()> done)
 {
     popup.need<OpacityGroup>().setAlpha(0);
     popup.setActive(true);
+    if (GameController::Instance)
+        GameController::Instance->playSound("popup");
     auto tween = fadeOpacity(popup.engine()->tweens(), popup, 1, Const::FADE_TIME_DEF);
     if (done)
         tween.onComplete(std::move(done));

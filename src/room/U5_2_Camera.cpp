@@ -86,6 +86,7 @@ Routine U5_2::capture(int mode)
     showRoomParts(false);
     co_await endOfFrame();
     TexturePtr shot = engine()->captureScreen();
+    game().playSound("camera");
     co_await nextFrame();
 
     LoadingScreen::Instance().Show(false);

@@ -35,7 +35,7 @@ public:
     explicit Content(Scope scope)
     {
         fs::path const source(QM_SOURCE_DIR);
-        std::vector<char const*> parts = {"assets/content", "assets/online"};
+        std::vector<char const*> parts = {"assets/content", "assets/online", "assets/music"};
         // One character's pictures are enough to show the picture checks.
         parts.push_back(scope == Scope::Tables ? "assets/art/Novel/Item/yuzuki" : "assets/books");
         for (char const* part : parts) {
@@ -240,6 +240,10 @@ INSTANTIATE_TEST_SUITE_P(Books, ContentCheckFinds, testing::Values(
         std::string const sheet = firstSheet(c.root(), "kami/god_main_001");
         std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Sprite,raizo,raizo_normal,BG,,,,\r\n";
     }, "", "*", "the layer BG is not a Sprite layer", Scope::Books},
+    Case{"UnknownTrack", [](Content& c) {
+        std::string const sheet = firstSheet(c.root(), "kashi/kashi_main_001");
+        std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Music,waltz_of_nowhere,,,,,,\r\n";
+    }, "", "*", "Music names no track of the music folder ('waltz_of_nowhere')", Scope::Books},
     Case{"TextureLabelTwice", [](Content& c) { c.setCell(kTextures, "bg_kashi_kitchen", 0, "bg_kashi_shop"); },
          kTextures, "*", "the texture label bg_kashi_shop is given twice", Scope::Books},
     Case{"TwoDefaultLayers", [](Content& c) { c.setCell(kLayers, "BG_Front", 3, "1"); }, kLayers, "BG_Front",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/audio/RecordingAudio.h"
 #include "platform/base/Log.h"
 #include "platform/headless/Harness.h"
 #include "platform/novel/Book.h"
@@ -71,6 +72,7 @@ protected:
         config.save_dir = folder / "novel";
         config.clock = &clock;
         config.show_title = false;
+        config.audio = &audio;
         player = std::make_unique<NovelPlayer>(harness->engine(), harness->layouts(), harness->engine().root(), config);
         player->on_problem = [this](NovelProblem const& p) { problems.push_back(p.toString()); };
         harness->step();
@@ -98,6 +100,7 @@ protected:
     std::filesystem::path folder;
     std::filesystem::path resources = QM_BUILD_DIR "/resources";
     FixedClock clock{1798000000, {2026, 12, 23, 9, 5, 7, 3}};
+    RecordingAudio audio;
     int sink = 0;
     std::vector<std::string> errors;
     std::vector<std::string> problems;

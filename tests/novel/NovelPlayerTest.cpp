@@ -262,3 +262,49 @@ TEST_F(NovelPlayerTest, RollbackReturnsToTheLineBeforeWithItsStage)
 
 }
 }
+
+namespace qm::testing {
+namespace {
+
+TEST_F(NovelPlayerTest, TheBookNamesItsMusicFromItsRowOnAndEveryNewLineTurnsThePage)
+{
+    useBook({{"first", {header(), text("", "one"), {"Music", "tension"}, text("", "two"), {"Music", "none"},
+                           text("", "three"), {"Music", "waltz_of_nowhere"}, text("", "four")}}});
+    player->jumpToLabel("first");
+    EXPECT_EQ(player->bookMusic(), std::nullopt);
+    EXPECT_TRUE(advanceTo("two"));
+    EXPECT_EQ(player->bookMusic(), "tension");
+    EXPECT_TRUE(advanceTo("three"));
+    EXPECT_EQ(player->bookMusic(), "");
+    std::vector<std::string> const played = audio.played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "sound page"), 3);
+    // Rolled back, the music is the line's again.
+    ASSERT_TRUE(player->rollback());
+    EXPECT_EQ(player->bookMusic(), "tension");
+    EXPECT_TRUE(advanceTo("four"));
+    EXPECT_EQ(player->bookMusic(), "");
+    EXPECT_EQ(problems, std::vector<std::string>{"test/test_book.book, sheet first, row 6: Music names no track of the "
+                                                 "music folder ('waltz_of_nowhere'); the row is skipped"});
+    player->endScenario();
+    EXPECT_EQ(player->bookMusic(), std::nullopt);
+}
+
+TEST_F(NovelPlayerTest, TheVolumesAreKeptWithTheSettingsAndAnOlderFileTakesTheDefaults)
+{
+    NovelSettings settings = player->settings();
+    settings.volumes = {0.35f, 0.f, 1.f, true};
+    player->setSettings(settings);
+    EXPECT_EQ(audio.played().back(), "volumes 0.3 0.0 1.0 muted");
+    makePlayer();
+    EXPECT_EQ(player->settings().volumes, (AudioVolumes{0.35f, 0.f, 1.f, true}));
+
+    // A settings file from before the game had sound.
+    std::ofstream(folder / "novel" / "settings.json", std::ios::trunc) << R"({"textSpeed": 80})";
+    makePlayer();
+    EXPECT_EQ(player->settings().text_speed, 80);
+    EXPECT_EQ(player->settings().volumes, AudioVolumes{});
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+}
+}

@@ -70,6 +70,8 @@ PlayedGame::~PlayedGame()
     std::filesystem::remove_all(folder_);
 }
 
+RecordingAudio& PlayedGame::audio() { return dynamic_cast<RecordingAudio&>(game_->audio()); }
+
 void PlayedGame::frame(int count)
 {
     for (int i = 0; i < count; ++i) {

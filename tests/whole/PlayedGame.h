@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/headless/Harness.h"
 #include "platform/services/PreferenceFile.h"
 
@@ -45,6 +46,8 @@ public:
     std::string headerFault();
     // Error lines logged since the last call.
     std::vector<std::string> takeErrors();
+    // What the game would have played.
+    RecordingAudio& audio();
 
 private:
     std::filesystem::path folder_;

@@ -84,7 +84,7 @@ std::map<std::string, std::set<std::string>> byKind(Context& context, std::strin
 
 void checkSheetRows(Context& context, Sheet const& sheet, std::set<std::string> const& speakers,
                     std::map<std::string, std::set<std::string>> const& textures,
-                    std::map<std::string, std::set<std::string>> const& layers)
+                    std::map<std::string, std::set<std::string>> const& layers, NovelContent const& novel)
 {
     std::vector<int> lines;
     auto const rows = readCsv(context, sheet.file, &lines);
@@ -95,6 +95,12 @@ void checkSheetRows(Context& context, Sheet const& sheet, std::set<std::string> 
             std::string const speaker = cell(rows[i], 1);
             if (!speaker.empty() && !speakers.count(speaker))
                 context.report(sheet.file, lines[i], "the speaker " + speaker + " is not in CHARA_LIST");
+            continue;
+        }
+        if (command == "Music") {
+            std::string const track = cell(rows[i], 1);
+            if (track != "none" && !novel.hasMusic(track))
+                context.report(sheet.file, lines[i], "Music names no track of the music folder ('" + track + "')");
             continue;
         }
         if (command != "Background" && command != "Sprite")
@@ -166,8 +172,9 @@ void checkBooks(Context& context)
     std::set<std::string> const speakers = column0(context, "assets/content/CHARA_LIST.csv");
     auto const textures = byKind(context, "assets/content/novel/textures.csv");
     auto const layers = byKind(context, "assets/content/novel/layers.csv");
+    NovelContent const novel = NovelContent::load(context.root / "assets/content");
     for (auto const& [label, sheet] : sheets)
-        checkSheetRows(context, sheet, speakers, textures, layers);
+        checkSheetRows(context, sheet, speakers, textures, layers, novel);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/OpacityGroup.h"
 
@@ -45,8 +46,11 @@ void Button::onPointerUp(PointerInfo const&)
 
 void Button::onTap(PointerInfo const&)
 {
-    if (isInteractable())
-        click();
+    if (!isInteractable())
+        return;
+    if (Engine* host = engine())
+        host->tapped(object());
+    click();
 }
 
 void Button::click()
@@ -96,6 +100,8 @@ void Toggle::onTap(PointerInfo const&)
         if (g && !g->allow_switch_off)
             return;
     }
+    if (Engine* host = engine())
+        host->tapped(object());
     setIsOn(!is_on_);
 }
 

@@ -356,6 +356,24 @@ void Engine::removeKeyListener(uint64_t id)
     key_listeners_.erase(id);
 }
 
+uint64_t Engine::onTap(TapListener listener)
+{
+    return addListener(tap_listeners_, std::move(listener));
+}
+
+void Engine::removeTapListener(uint64_t id)
+{
+    tap_listeners_.erase(id);
+}
+
+void Engine::tapped(Object& object)
+{
+    auto listeners = tap_listeners_;
+    for (auto const& [id, listener] : listeners)
+        if (tap_listeners_.count(id))
+            listener(object);
+}
+
 void Engine::setPaused(bool paused)
 {
     if (paused_ == paused)

@@ -106,6 +106,12 @@ public:
     uint64_t onKey(KeyListener listener);
     void removeKeyListener(uint64_t id);
 
+    // A button or toggle took a tap (the game's tap sound).
+    using TapListener = std::function<void(Object& tapped)>;
+    uint64_t onTap(TapListener listener);
+    void removeTapListener(uint64_t id);
+    void tapped(Object& object);
+
     // Objects destroyed this frame, taken out at its end.
     void scheduleDestroy(Object& object);
 
@@ -133,6 +139,7 @@ private:
     ComponentRef<InputField> focused_;
     std::map<uint64_t, PauseListener> pause_listeners_;
     std::map<uint64_t, KeyListener> key_listeners_;
+    std::map<uint64_t, TapListener> tap_listeners_;
     std::map<uint64_t, FrameListener> end_of_frame_listeners_;
     uint64_t next_listener_id_ = 1;
     bool paused_ = false;

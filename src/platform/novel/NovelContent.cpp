@@ -1,7 +1,9 @@
 #include "platform/novel/NovelContent.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "platform/base/Csv.h"
 #include "platform/novel/NovelText.h"
@@ -112,6 +114,11 @@ NovelContent NovelContent::load(std::filesystem::path const& content_dir, std::v
     auto speaker_problems = content.speakers_.load(content_dir / "CHARA_LIST.csv");
     if (problems)
         problems->insert(problems->end(), speaker_problems.begin(), speaker_problems.end());
+    // The tracks are the scores themselves: the build renders each one.
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(content_dir.parent_path() / "music", error))
+        if (entry.path().extension() == ".abc")
+            content.addMusic(entry.path().stem().string());
     return content;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ struct NovelLayer {
 };
 
 // The tables the scenario rows refer to: texture labels, drawing layers and speaker names, read
-// from the content folder (novel/textures.csv, novel/layers.csv, CHARA_LIST.csv). A table that
+// from the content folder (novel/textures.csv, novel/layers.csv, CHARA_LIST.csv), and the music
+// tracks, one a score in the music folder beside it (music/<track>.abc). A table that
 // is missing or damaged is reported in `problems` and left empty (or partly filled up to the
 // damage), so the player still runs and draws what it can.
 class NovelContent {
@@ -44,6 +46,7 @@ public:
 
     void addTexture(std::string label, NovelTexture texture) { textures_.emplace(std::move(label), std::move(texture)); }
     void addLayer(NovelLayer layer);
+    void addMusic(std::string track) { music_.insert(std::move(track)); }
 
     NovelTexture const* texture(std::string_view label) const;
     NovelLayer const* layer(std::string_view name) const;
@@ -53,11 +56,13 @@ public:
     std::vector<NovelLayer> const& layers() const { return layers_; }
     // The display name of a speaker key in that language; nullopt for a key not in the table.
     std::optional<std::string> speakerName(std::string_view key, NovelLanguage language) const;
+    bool hasMusic(std::string_view track) const { return music_.find(track) != music_.end(); }
 
 private:
     std::map<std::string, NovelTexture, std::less<>> textures_;
     std::vector<NovelLayer> layers_;
     CharaList speakers_;
+    std::set<std::string, std::less<>> music_;
 };
 
 }

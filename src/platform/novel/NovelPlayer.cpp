@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +60,8 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
         own_clock_ = std::make_unique<SystemClock>();
         clock_ = own_clock_.get();
     }
+    if (config_.audio)
+        config_.audio->setVolumes(prefs_.settings().volumes);
     NovelBooks books = config_.books ? std::move(*config_.books)
                                      : NovelBooks::read(config_.content_dir, engine_.resources().root() / "Novel" / "Story");
     config_.books.reset();
@@ -413,6 +416,7 @@ void NovelPlayer::execute(novel::Step const& step)
                        label_ = target;
                        next_row_ = 1;
                    },
+                   [](novel::Music const&) {},  // read where it is asked for (bookMusic)
                    [&](novel::Clear const&) {
                        typewriter_->clear();
                        name_tag_->setActive(false);
@@ -452,6 +456,8 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
         while (backlog_.size() > kBacklogLimit)
             backlog_.pop_front();
         menu_thumbnail_.reset();
+        if (!run_to_end_ && !skip_)
+            playSound("page");
     }
     if (again || run_to_end_ || prefs_.settings().text_speed <= 0 || (skip_ && skips(line_was_read_)))
         typewriter_->revealAll();
@@ -690,17 +696,17 @@ void NovelPlayer::pressQuickLoad()
     ask("クイックセーブから再開しますか？", "Resume from the quick save?", [this] { quickLoad(); });
 }
 
-Object& NovelPlayer::openPrefs(Object& parent)
+Object& NovelPlayer::openPrefs(Object& parent, std::string_view layout)
 {
     menuUsed();
     std::vector<LayoutProblem> problems;
-    ObjectPtr made = layouts_.templateOf("Novel/Prefs", problems);
+    ObjectPtr made = layouts_.templateOf(layout, problems);
     for (auto const& p : problems)
         log::error(p.toString());
     if (!made)
-        throw std::runtime_error("the reading preferences' layout Novel/Prefs cannot be built");
+        throw std::runtime_error("the reading preferences' layout " + std::string(layout) + " cannot be built");
     Object& panel = instantiate(*made, parent);
-    panel.setName("Prefs");
+    panel.setName(std::string(layout.substr(layout.rfind('/') + 1)));
     panel.need<NovelPrefsPanel>().player = this;
     applyNovelTexts(panel, language_);
     std::erase_if(prefs_panels_, [](ObjectRef const& p) { return !p.get(); });

@@ -24,6 +24,7 @@
 
 namespace qm {
 
+class Audio;
 class Clock;
 class Engine;
 class LayoutLoader;
@@ -49,6 +50,7 @@ struct NovelPlayerConfig {
     Clock const* clock = nullptr;                   // dates of saves; the system clock when null
     bool show_title = true;                         // start on the title view
     std::optional<NovelBooks> books;                // read already; none: read by the player
+    Audio* audio = nullptr;                         // the line's page sound and the volumes; none: silent
 };
 
 // A problem met while playing, with the row it came from.
@@ -160,8 +162,9 @@ public:
     void pressQuickSave();
     void pressQuickLoad();
     // The reading preferences panel under `parent` (by default the player's own layer, above
-    // what it shows); stored as chosen. Reading waits while one is open.
-    Object& openPrefs(Object& parent);
+    // what it shows); stored as chosen. Reading waits while one is open. Its sound panel
+    // ("Novel/SoundPrefs": the volumes and the mute) opens the same way.
+    Object& openPrefs(Object& parent, std::string_view layout = "Novel/Prefs");
     Object& openPrefs() { return openPrefs(*root_); }
     bool prefsOpen() const;
     // While the game has something over the reading view (its menu), reading waits, and
@@ -195,7 +198,12 @@ public:
     NovelTitleView& title() { return *title_; }
 
     NovelSettings const& settings() const { return prefs_.settings(); }
-    void setSettings(NovelSettings settings) { prefs_.setSettings(settings); }
+    // Stored at once; the volumes apply at once.
+    void setSettings(NovelSettings settings);
+    // The music the scenario asks for where it plays: the track of the last Music row of its
+    // sheet so far (empty for "none"); nullopt when it names none (the game then chooses) or
+    // nothing plays.
+    std::optional<std::string> bookMusic() const;
 
     // Checking every scene without a reader: each line completes at once and moves on, waits
     // and fades take no time.
@@ -248,6 +256,7 @@ private:
     float fadeTime(float seconds) const { return run_to_end_ || skip_ ? 0.f : seconds; }
     void refreshButtons();
     TexturePtr captureThumbnail();
+    void playSound(std::string_view effect) const;
 
     Engine& engine_;
     LayoutLoader& layouts_;

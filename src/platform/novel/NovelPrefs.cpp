@@ -81,6 +81,7 @@ void NovelSettings::clamp()
     auto_delay = within(auto_delay, 0, 30, defaults.auto_delay);
     auto_per_char = within(auto_per_char, 0, 1, defaults.auto_per_char);
     text_size = within(text_size, 16, 60, defaults.text_size);
+    volumes.clamp();
 }
 
 NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(std::move(folder))
@@ -92,6 +93,12 @@ NovelPrefs::NovelPrefs(std::optional<std::filesystem::path> folder) : folder_(st
         settings_.text_size = setting(*in, "textSize", settings_.text_size);
         settings_.skip_unread = setting(*in, "skipUnread", settings_.skip_unread);
         settings_.auto_after_menu = setting(*in, "autoAfterMenu", settings_.auto_after_menu);
+        // A file from before the game had sound keeps the default volumes.
+        AudioVolumes& volumes = settings_.volumes;
+        volumes.music = setting(*in, "musicVolume", volumes.music);
+        volumes.sound = setting(*in, "soundVolume", volumes.sound);
+        volumes.voice = setting(*in, "voiceVolume", volumes.voice);
+        volumes.muted = setting(*in, "muted", volumes.muted);
         settings_.clamp();
     }
     if (auto in = readJson(folder_, "read.json", read_file_)) {
@@ -113,7 +120,9 @@ void NovelPrefs::setSettings(NovelSettings settings)
     writeJson(folder_, "settings.json",
         {{"textSpeed", settings_.text_speed}, {"autoDelay", settings_.auto_delay},
             {"autoPerChar", settings_.auto_per_char}, {"textSize", settings_.text_size},
-            {"skipUnread", settings_.skip_unread}, {"autoAfterMenu", settings_.auto_after_menu}},
+            {"skipUnread", settings_.skip_unread}, {"autoAfterMenu", settings_.auto_after_menu},
+            {"musicVolume", settings_.volumes.music}, {"soundVolume", settings_.volumes.sound},
+            {"voiceVolume", settings_.volumes.voice}, {"muted", settings_.volumes.muted}},
         settings_file_);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/Audio.h"
 #include "platform/services/AtomicFile.h"
 
 namespace qm {
@@ -20,6 +21,7 @@ struct NovelSettings {
     float text_size = 30;       // the message text's font size in canvas units
     bool skip_unread = false;   // skip runs through lines not read yet too
     bool auto_after_menu = true;  // auto-forward stays on after a menu of the player was used
+    AudioVolumes volumes;         // music, sound and voice, and the mute
 
     // Seconds auto-forward waits once a line of `characters` is complete.
     double autoWait(size_t characters) const { return auto_delay + auto_per_char * static_cast<double>(characters); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -22,6 +23,7 @@ struct AutoSpeed {
 };
 constexpr std::array<AutoSpeed, 3> kAutoSpeeds = {{{2.0f, 0.08f}, {1.2f, 0.05f}, {0.6f, 0.025f}}};
 constexpr std::array<float, 3> kTextSizes = {26, 30, 34};
+constexpr std::array<float, 4> kVolumes = {0, 0.35f, 0.7f, 1};
 
 struct Sample {
     char const* ja;
@@ -49,6 +51,14 @@ bool apply(NovelSettings& settings, std::string_view row, size_t index)
         settings.skip_unread = index == 1;
     else if (row == "AutoAfterMenu" && index < 2)
         settings.auto_after_menu = index == 0;
+    else if (row == "Music" && index < kVolumes.size())
+        settings.volumes.music = kVolumes[index];
+    else if (row == "Sound" && index < kVolumes.size())
+        settings.volumes.sound = kVolumes[index];
+    else if (row == "Voice" && index < kVolumes.size())
+        settings.volumes.voice = kVolumes[index];
+    else if (row == "Mute" && index < 2)
+        settings.volumes.muted = index == 1;
     else
         return false;
     return true;
@@ -61,7 +71,9 @@ bool isOn(NovelSettings const& settings, std::string_view row, size_t index)
         return false;
     return near(chosen.text_speed, settings.text_speed) && near(chosen.auto_delay, settings.auto_delay)
         && near(chosen.auto_per_char, settings.auto_per_char) && near(chosen.text_size, settings.text_size)
-        && chosen.skip_unread == settings.skip_unread && chosen.auto_after_menu == settings.auto_after_menu;
+        && chosen.skip_unread == settings.skip_unread && chosen.auto_after_menu == settings.auto_after_menu
+        && near(chosen.volumes.music, settings.volumes.music) && near(chosen.volumes.sound, settings.volumes.sound)
+        && near(chosen.volumes.voice, settings.volumes.voice) && chosen.volumes.muted == settings.volumes.muted;
 }
 
 std::string noteOf(NovelSettings const& settings, NovelLanguage language)
@@ -98,6 +110,10 @@ void NovelPrefsPanel::declare()
             choose(arg.substr(0, colon), static_cast<size_t>(index));
     });
     handle("closePrefs", [this] { close(); });
+    handle("openSound", [this] {
+        if (player && object().parent())
+            player->openPrefs(*object().parent(), "Novel/SoundPrefs");
+    });
 }
 
 void NovelPrefsPanel::choose(std::string_view row, size_t index)
@@ -131,11 +147,15 @@ void NovelPrefsPanel::refresh()
             child->need<Image>().color = on ? Color{0.78f, 0.45f, 0.25f, 0.95f} : Color{0.17f, 0.23f, 0.36f, 0.9f};
         }
     }
-    object().require<Label>("Note").setText(noteOf(settings, player->language()));
+    // The sound panel has rows only.
+    if (Object* note = object().find("Note"))
+        note->need<Label>().setText(noteOf(settings, player->language()));
 }
 
 void NovelPrefsPanel::restartSample()
 {
+    if (!object().find("Sample"))
+        return;
     if (!sample_)
         sample_ = std::make_unique<NovelTypewriter>(object().require("Sample/Text"));
     Sample const& line = kSamples[sample_line_ % kSamples.size()];
@@ -150,7 +170,13 @@ void NovelPrefsPanel::update(float dt)
 {
     if (!player)
         return;
-    // The first frame after it was made: laid out by now, so the sample fits its box.
+    if (!object().find("Sample")) {
+        if (std::exchange(language_shown_, true) && language_ == player->language())
+            return;
+        language_ = player->language();
+        refresh();
+        return;
+    }
     // The first frame after it was made (laid out by now, so the sample fits its box), and after
     // a language switch.
     if (!sample_ || language_ != player->language()) {

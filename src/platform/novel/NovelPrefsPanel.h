@@ -31,7 +31,8 @@ public:
     void update(float dt) override;
 
     // `row` is the name of a row of the layout ("TextSpeed", "AutoSpeed", "TextSize", "Skip",
-    // "AutoAfterMenu"), `index` its choice from the left; anything else changes nothing.
+    // "AutoAfterMenu"; on the sound panel "Music", "Sound", "Voice", "Mute"), `index` its choice
+    // from the left; anything else changes nothing.
     void choose(std::string_view row, size_t index);
     void close();
 
@@ -43,6 +44,7 @@ private:
     size_t sample_line_ = 0;
     double complete_for_ = 0;
     NovelLanguage language_ = NovelLanguage::Japanese;
+    bool language_shown_ = false;  // the sound panel, which has no sample to restart
 };
 
 }

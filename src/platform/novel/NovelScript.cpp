@@ -175,8 +175,18 @@ novel::Step readRow(BookRow const& row, NovelContent const& content, NovelLangua
         }
         return novel::Jump{std::move(label)};
     }
+    if (command == "Music") {
+        std::string track = reader.cell(1);
+        if (track == "none")
+            return novel::Music{};
+        if (!content.hasMusic(track)) {
+            report("Music names no track of the music folder ('" + track + "'); the row is skipped");
+            return novel::Skip{};
+        }
+        return novel::Music{std::move(track)};
+    }
     report("unknown command '" + command
-        + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump); the row is skipped");
+        + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump, Music); the row is skipped");
     return novel::Skip{};
 }
 

@@ -23,6 +23,7 @@ namespace qm {
 //   FadeOut, FadeIn  6 seconds (0.5): the whole scene to black and back
 //   Wait        1 seconds
 //   Jump        1 label: goes on with that label's first row
+//   Music       1 track (a score of the music folder) or "none": the story's music from here
 namespace novel {
 
 struct Skip {};
@@ -60,8 +61,11 @@ struct Jump {
     std::string label;
 };
 struct Clear {};
+struct Music {
+    std::string track;  // empty: silence
+};
 
-using Step = std::variant<Skip, Text, Background, Sprite, RemoveSprite, Fade, Wait, Jump, Clear>;
+using Step = std::variant<Skip, Text, Background, Sprite, RemoveSprite, Fade, Wait, Jump, Clear, Music>;
 
 }
 

@@ -1,0 +1,177 @@
+#include "platform/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/base/Log.h"
+#include "platform/media/Resources.h"
+
+namespace qm {
+
+namespace {
+
+// Channel 0 is the voice's; effects take any of the others.
+constexpr int kVoiceChannel = 0;
+constexpr int kChannels = 9;
+
+int mixerVolume(float volume, bool muted) { return muted ? 0 : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
+
+int milliseconds(double seconds) { return static_cast<int>(seconds * 1000 + 0.5); }
+
+}
+
+MixerAudio::MixerAudio(std::filesystem::path resource_root) : root_(std::move(resource_root))
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::info(std::string("Audio: no sound system (") + SDL_GetError() + "); the game goes on silent");
+        return;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        log::info(std::string("Audio: no audio device (") + Mix_GetError() + "); the game goes on silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);
+    applyVolumes(volumes());
+}
+
+MixerAudio::~MixerAudio()
+{
+    if (!open_)
+        return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    if (music_)
+        Mix_FreeMusic(music_);
+    for (auto const& [name, effect] : effects_)
+        Mix_FreeChunk(effect);
+    if (voice_)
+        Mix_FreeChunk(voice_);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::optional<std::filesystem::path> MixerAudio::file(std::string const& name)
+{
+    std::string const path = "Sound/" + name;
+    if (isSafeResourcePath(path)) {
+        auto const found = root_ / (path + ".ogg");
+        std::error_code error;
+        if (std::filesystem::is_regular_file(found, error))
+            return found;
+    }
+    if (missing_.insert(name).second)
+        log::warning("Audio: no sound \"" + name + "\" (" + path + ".ogg below " + root_.string() + ")");
+    return std::nullopt;
+}
+
+Mix_Chunk* MixerAudio::chunk(std::string const& name)
+{
+    if (auto it = effects_.find(name); it != effects_.end())
+        return it->second;
+    Mix_Chunk* loaded = nullptr;
+    if (auto path = file(name)) {
+        loaded = Mix_LoadWAV(path->c_str());
+        if (!loaded)
+            log::warning("Audio: " + path->string() + " cannot be played: " + Mix_GetError());
+    }
+    // A sound that cannot be played is not asked for again.
+    effects_.emplace(name, loaded);
+    return loaded;
+}
+
+void MixerAudio::startMusic(std::string const& track, double fade)
+{
+    if (!open_)
+        return;
+    next_track_ = track;
+    next_fade_ = fade;
+    switching_ = true;
+    // Half the fade takes the old track out, half brings the new one in.
+    if (Mix_PlayingMusic() && !paused() && fade > 0)
+        Mix_FadeOutMusic(milliseconds(fade / 2));
+    else
+        Mix_HaltMusic();
+    switchMusic();
+}
+
+void MixerAudio::switchMusic()
+{
+    if (!switching_ || paused() || Mix_PlayingMusic())
+        return;
+    switching_ = false;
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    if (next_track_.empty())
+        return;
+    auto const path = file("Music/" + next_track_);
+    if (!path)
+        return;
+    music_ = Mix_LoadMUS(path->c_str());
+    if (!music_) {
+        log::warning("Audio: " + path->string() + " cannot be played: " + Mix_GetError());
+        return;
+    }
+    Mix_FadeInMusic(music_, -1, milliseconds(next_fade_ / 2));
+}
+
+void MixerAudio::update()
+{
+    if (open_)
+        switchMusic();
+}
+
+void MixerAudio::startSound(std::string const& effect)
+{
+    if (!open_)
+        return;
+    if (Mix_Chunk* sound = chunk("Effect/" + effect))
+        Mix_PlayChannel(-1, sound, 0);
+}
+
+void MixerAudio::startVoice(std::string const& clip)
+{
+    if (!open_)
+        return;
+    Mix_HaltChannel(kVoiceChannel);
+    if (voice_)
+        Mix_FreeChunk(voice_);
+    voice_ = nullptr;
+    auto const path = file("Voice/" + clip);
+    if (!path)
+        return;
+    voice_ = Mix_LoadWAV(path->c_str());
+    if (voice_)
+        Mix_PlayChannel(kVoiceChannel, voice_, 0);
+}
+
+void MixerAudio::applyVolumes(AudioVolumes const& volumes)
+{
+    if (!open_)
+        return;
+    Mix_VolumeMusic(mixerVolume(volumes.music, volumes.muted));
+    Mix_Volume(-1, mixerVolume(volumes.sound, volumes.muted));
+    Mix_Volume(kVoiceChannel, mixerVolume(volumes.voice, volumes.muted));
+}
+
+void MixerAudio::applyPause(bool paused)
+{
+    if (!open_)
+        return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+        switchMusic();
+    }
+}
+
+}
