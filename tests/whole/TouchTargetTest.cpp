@@ -48,7 +48,9 @@ Exception const kExceptions[] = {
     {"^NovelLayer/NovelPlayer/Game/Advance$", Rule::Gap,
         "the whole screen advances the story; the message window takes every tap that misses its buttons"},
     {"^Bg/Dim$|/Dim$", Rule::Gap, "a dimmer behind a pop-up closes it: a miss there does what the pop-up's close does"},
-    {"^TopMenu/Back$", Rule::Reach, "the header's back is the back key's, in reach of every thumb"},
+    {"^TopMenu/.*/Back$|^U5_[2-5]/(Top/)?Back$", Rule::Reach,
+        "the header's back is the back key's (and the browser's back), in reach of every thumb"},
+    {"^TopMenu/.*/Info$", Rule::Reach, "the header's common menu, not an action of the room: it stays where every screen has it"},
 };
 
 bool excepted(std::string const& path, Rule rule)
