@@ -260,6 +260,61 @@ TEST_F(NovelPlayerTest, RollbackReturnsToTheLineBeforeWithItsStage)
     EXPECT_EQ(player->currentText(), "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
 }
 
+// Raw pointer steps as a finger makes them: a miss between two of the message window's buttons,
+// or beside them on the window's button bar, reads nothing; the same press and release over the
+// text goes on. An icon button held says its name and is not pressed when let go.
+TEST_F(NovelPlayerTest, AMissBetweenTheWindowsButtonsReadsNothingAndAnIconHeldSaysItsName)
+{
+    player->setSettings({0, 1.2f, 0.05f, 30});
+    player->jumpToLabel("kashi_main_001");
+    harness->step(40);
+    auto press = [&](Vec2 at, int frames) {
+        harness->pointer(PointerEvent::Kind::Down, at);
+        harness->step(frames);
+        harness->pointer(PointerEvent::Kind::Up, at);
+        harness->step();
+    };
+    Engine& engine = harness->engine();
+    engine.layout();
+    auto rect = [&](char const* button) { return harness->require(std::string("NovelPlayer/Game/Window/Buttons/") + button).worldRect(); };
+    Rect const log = rect("Log");
+    Rect const automatic = rect("Auto");
+    Rect const quick_save = rect("QSave");
+    struct Miss {
+        char const* where;
+        Vec2 at;
+    };
+    Miss const misses[] = {
+        {"between Log and Auto", {(log.x + log.w + automatic.x) / 2, log.y + log.h / 2}},
+        {"between Log and Q.Save below it", {log.x + log.w / 2, (quick_save.y + quick_save.h + log.y) / 2}},
+        {"left of Log", {log.x / 2, log.y + log.h / 2}},
+        {"just above Log", {log.x + log.w / 2, log.y + log.h + 6}},
+    };
+    for (Miss const& miss : misses) {
+        SCOPED_TRACE(miss.where);
+        std::string const shown = player->currentText();
+        ASSERT_FALSE(shown.empty());
+        press(miss.at, 1);
+        EXPECT_EQ(player->currentText(), shown);
+    }
+    Rect const text = harness->require("NovelPlayer/Game/Window/Text").worldRect();
+    std::string const before = player->currentText();
+    press({text.x + text.w / 2, text.y + text.h / 2}, 1);
+    EXPECT_NE(player->currentText(), before) << "a tap on the text reads on";
+
+    Vec2 const centre{quick_save.x + quick_save.w / 2, quick_save.y + quick_save.h / 2};
+    harness->pointer(PointerEvent::Kind::Down, centre);
+    harness->step(40);
+    EXPECT_TRUE(harness->isActive("NovelPlayer/Game/Window/Buttons/Tip"));
+    EXPECT_EQ(harness->labelText("NovelPlayer/Game/Window/Buttons/Tip/Text"), "Qセーブ");
+    harness->pointer(PointerEvent::Kind::Up, centre);
+    harness->step();
+    EXPECT_FALSE(harness->isActive("NovelPlayer/Game/Window/Buttons/Tip"));
+    EXPECT_FALSE(harness->isActive("NovelPlayer/Game/Notice")) << "a long press only shows the name";
+    press(centre, 1);
+    EXPECT_TRUE(harness->isActive("NovelPlayer/Game/Notice")) << "a tap quick saves";
+}
+
 }
 }
 

@@ -17,7 +17,7 @@ namespace qm::testing {
 // - the back key, and a tap on a button named Back (or Close, over a pop-up), must leave the
 //   screen it was pressed on within a second and a half; the screen left is noted as left by
 //   its way back.
-class TourHost final : public ScriptHost {
+class TourHost : public ScriptHost {
 public:
     TourHost(PlayedGame& game, std::filesystem::path shots) : game_(game), shots_(std::move(shots)) {}
 

@@ -15,6 +15,7 @@
 #include "platform/novel/NovelBehaviours.h"
 #include "platform/novel/NovelPrefsPanel.h"
 #include "platform/novel/NovelScreens.h"
+#include "platform/novel/NovelButtonNames.h"
 #include "platform/novel/NovelText.h"
 #include "platform/novel/NovelThumbnail.h"
 #include "platform/novel/NovelTypewriter.h"
@@ -91,6 +92,7 @@ NovelPlayer::NovelPlayer(Engine& engine, LayoutLoader& layouts, Object& parent, 
     title_ = std::make_unique<NovelTitleView>(root_->require("Title"));
     confirm_ = root_->require("Confirm");
     advance_area_ = root_->require("Game/Advance");
+    button_names_ = std::make_unique<NovelButtonNames>(root_->require("Game/Window/Buttons"));
     notice_ = root_->require("Game/Notice");
     if (config_.show_title)
         title_->show();
@@ -551,6 +553,7 @@ void NovelPlayer::trackLongPress(double dt)
 void NovelPlayer::update(double dt)
 {
     trackLongPress(dt);
+    button_names_->update(dt);
     if (!running_)
         return;
     if (waiting_ == Waiting::Timer) {
@@ -946,6 +949,9 @@ void NovelPlayer::updateText()
 
 void NovelPlayer::handleCall(std::string_view handler, std::string const& arg)
 {
+    // Letting go of an icon button whose name a long press showed.
+    if (button_names_->takeRelease())
+        return;
     if (handler == "advance") {
         // The tap that ends a long press, or the one that brings the window back, reads nothing.
         if (long_pressed_)

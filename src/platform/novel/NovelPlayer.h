@@ -28,6 +28,7 @@ class Audio;
 class Clock;
 class Engine;
 class LayoutLoader;
+class NovelButtonNames;
 class NovelTypewriter;
 class NovelBacklogView;
 class NovelSaveLoadScreen;
@@ -312,6 +313,7 @@ private:
     double held_ = 0;
     bool long_pressed_ = false;
     ObjectRef advance_area_;
+    std::unique_ptr<NovelButtonNames> button_names_;
     ObjectRef notice_;
     std::vector<ObjectRef> prefs_panels_;
     TexturePtr menu_thumbnail_;

@@ -1,5 +1,7 @@
 #include "platform/novel/NovelScreens.h"
 
+#include <algorithm>
+
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
@@ -26,6 +28,12 @@ ObjectPtr templateOf(NovelPlayer& player, std::string_view name)
 
 }
 
+namespace {
+
+constexpr float kMinLineHeight = 88;
+
+}
+
 void NovelBacklogView::onOpen()
 {
     Object& list = panel()->require("List");
@@ -49,7 +57,8 @@ void NovelBacklogView::onOpen()
         text_object.rect().size = {0, -name_height};
         item.setSize({width, 0});
         float const height = player_.engine().text().preferredHeight(entry.text, text.style(), width);
-        item.setSize({width, height + name_height});
+        // Each row is a tap that rolls the story back: a one-line row is as tall as a finger.
+        item.setSize({width, std::max(height + name_height, kMinLineHeight)});
     }
     content.need<VerticalLayout>().apply();
     auto& scroll = list.need<ScrollView>();
