@@ -150,7 +150,7 @@ void NovelSaveLoadView::OnTap(NovelSaveLoadItem& tapped)
             question->init(index);
         return;
     }
-    if (!tapped.data.has_data)
+    if (!tapped.data.has_data || refuseUnknownStory(g, index))
         return;
     bool const autosave = index < NovelSaveManager::kFirstBookmarkSlot;
     if (autosave && shown(SCENE_ID::U2_2)) {

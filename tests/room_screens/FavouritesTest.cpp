@@ -410,5 +410,36 @@ TEST_F(FavouritesTest, APhotoTheDataFolderCannotTakeLeavesTheRecordAsItWasWithAN
     }
 }
 
+TEST_F(FavouritesTest, AnOverwriteWhoseNewPhotoCannotBeWrittenKeepsTheOldFavouriteAndItsPhoto)
+{
+    for (int n = 0; n < 5; ++n)
+        keepFavourite(n, std::to_string(10 + n));
+    save().kisekae_okini_no = 20;
+    StringGrid const before = save().kisekae_okini[0];
+    openRoom(1);
+    openMenu();
+    for (auto fault : test::kEveryDiskFault) {
+        SCOPED_TRACE(test::FailingDisk::name(fault));
+        tapAndSettle("U5_2/Menu/Syasin");
+        tilesLoaded();
+        ASSERT_TRUE(shown(kPanel));
+        tapAndSettle(tile(2) + "/Frame");
+        ASSERT_TRUE(shown("PopUpLayer/U5_SaveKakunin"));
+        {
+            test::FailingDisk disk(fault);
+            tapAndSettle("PopUpLayer/U5_SaveKakunin/Bg/Ok");
+            settle();
+        }
+        EXPECT_FALSE(harness.engine().find(kPhotoPopUp));
+        ASSERT_TRUE(shown(kNotice));
+        EXPECT_TRUE(fs::exists(photoFile("12"))) << "the old photo is still there";
+        EXPECT_EQ(save().kisekae_okini[0], before);
+        EXPECT_EQ(save().kisekae_okini_no, 20);
+        harness.key(Key::Escape);
+        settle();
+        EXPECT_FALSE(harness.engine().find(kNotice));
+    }
+}
+
 }
 }

@@ -96,8 +96,11 @@ public:
     // Plays `label` from its first row at once. An unknown label is logged as an error and
     // the scenario ends at once.
     void jumpToLabel(std::string_view label);
-    // Resumes a save at its row with its stage, the label put into the current language.
-    void openSave(NovelSaveData const& save);
+    // Resumes a save at its row with its stage, the label put into the current language. A save
+    // naming a label no book has is refused with a notice (false): what plays goes on as it was.
+    bool openSave(NovelSaveData const& save);
+    // Whether the save holds a position in a label some book has.
+    bool canOpen(NovelSaveData const& save) const;
     std::string saveLabel(NovelSaveData const& save) const { return labelForLanguage(save.label, language_); }
     void endScenario();
     bool isScenarioEnded() const { return !running_; }
