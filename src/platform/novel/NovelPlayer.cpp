@@ -767,11 +767,12 @@ TexturePtr NovelPlayer::captureThumbnail()
     return picture ? makeThumbnail(*picture, kNovelThumbnailWidth, kNovelThumbnailHeight) : nullptr;
 }
 
-bool NovelPlayer::writeCurrentState(size_t slot)
+bool NovelPlayer::writeCurrentState(size_t slot, std::string note)
 {
     if (!saves_.snapshot().has_data)
         return false;
     NovelSaveData save = saves_.snapshot();
+    save.note = std::move(note);
     save.thumbnail = menu_thumbnail_ ? menu_thumbnail_ : captureThumbnail();
     save.unix_seconds = clock_->unixSeconds();
     save.date = clock_->localNow();

@@ -126,7 +126,8 @@ public:
     void reloadSaves() { saves_.loadAll(); }
     // The current position and stage into a slot, with a thumbnail of the scene as it was when
     // the save button was pressed (or now). False when nothing is playing or the file failed.
-    bool writeCurrentState(size_t slot);
+    // `note` is kept with the save as it is given.
+    bool writeCurrentState(size_t slot, std::string note = {});
     // The quick save: one keypress to save, one to come back.
     bool quickSave() { return writeCurrentState(NovelSaveManager::kQuickSlot); }
     bool quickLoad();
