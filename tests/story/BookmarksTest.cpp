@@ -332,6 +332,39 @@ TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfIt
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(BookmarksTest, ABookmarkWhoseRowDidNotReachTheDiskIsShownAndReadFromItsSaveAfterARestart)
+{
+    readIntoAChapter();
+    saveFromTheStory("Siori");
+    tapAndSettle(slot(3) + "/Bg");
+    tapAndSettle("NovelLayer/U9_SioriPopUp2/Bg/Yes");
+    seconds(2.4);
+    std::array<int32_t, 5> const saved{1, 1, 1, 1, 0};
+    ASSERT_EQ(game().save_data->adv_save[1], saved);
+    struct Case {
+        char const* name;
+        std::array<int32_t, 5> on_disk;  // the row as a kill between the two files leaves it
+    };
+    for (Case const c : {Case{"no row", {-1, -1, -1, -1, 0}}, Case{"the row of the side story it held", {2, 2, 1, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        game().save_data->adv_save[1] = c.on_disk;
+        game().save_data->saveAll();
+        restart();
+        EXPECT_EQ(game().save_data->adv_save[1], saved);
+        openPair();
+        openFromTheMenu("Siori");
+        EXPECT_EQ(harness.labelText(slot(3) + "/Kan"), "菓子探偵　第一巻／第一章");
+        EXPECT_TRUE(shown(slot(3) + "/Main"));
+        tapAndSettle(slot(3) + "/Bg");
+        ASSERT_TRUE(shown("NovelLayer/U9_LoadPopUp")) << "the bookmark can be read";
+        tapAndSettle("NovelLayer/U9_LoadPopUp/Bg/Yes");
+        waitForALine();
+        EXPECT_EQ(player().label(), "kashi_main_001");
+        EXPECT_EQ(game().select_story_kbn, 1);
+        backHome();
+    }
+}
+
 TEST_F(BookmarksTest, ABookmarkNamingNoStoryOfTheBooksIsRefusedWithANoticeAndChangesNothing)
 {
     struct Case {
