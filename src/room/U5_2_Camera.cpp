@@ -11,6 +11,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PhotoGallery.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/PreferenceStore.h"
 #include "room/Favourites.h"
 #include "room/PhotoCapture.h"
 #include "room/RoomScreenParts.h"

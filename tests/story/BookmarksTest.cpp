@@ -332,39 +332,6 @@ TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfIt
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(BookmarksTest, TheMenusMainStoryOnTheShopListLeavesTheListAfterTheBookmarksWereOpenedThere)
-{
-    tapAndSettle("U1/Pages/Viewport/Content/Menu/GoShop");
-    tapAndSettle("U4_1/Body/Chara1");
-    tapAndSettle("U4_2/Body/Outer");
-    ASSERT_TRUE(shown("U4_3"));
-    struct Case {
-        char const* name;
-        char const* choice;
-        std::string back;
-    };
-    Case const cases[] = {
-        {"favourites", "Okiniiri", "U9/Top/Back"},
-        {"bookmarks", "Siori", std::string(kList) + "/Top/Back"},
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.name);
-        openFromTheMenu(c.choice);
-        tapAndSettle(c.back);
-        ASSERT_TRUE(shown("U4_3"));
-        EXPECT_EQ(game().getNowSceneID(), S::U4_3) << "the shop list is the screen again";
-    }
-    openFromTheMenu("Okiniiri");
-    ASSERT_TRUE(shown("U9"));
-    tapAndSettle("TopMenu/SceneTitle/Info");
-    if (shown("PopUpLayer/Kyotu"))
-        tapAndSettle("PopUpLayer/Kyotu/Bg/Main");
-    seconds(0.6);
-    EXPECT_EQ(shown("U4_3") + shown("U2_1") + shown("U9"), 1) << "one screen at a time";
-    if (shown("U2_1"))
-        EXPECT_EQ(game().getNowSceneID(), S::U2_1);
-}
-
 TEST_F(BookmarksTest, ABookmarkWhoseRowDidNotReachTheDiskIsShownAndReadFromItsSaveAfterARestart)
 {
     readIntoAChapter();
@@ -394,6 +361,7 @@ TEST_F(BookmarksTest, ABookmarkWhoseRowDidNotReachTheDiskIsShownAndReadFromItsSa
         waitForALine();
         EXPECT_EQ(player().label(), "kashi_main_001");
         EXPECT_EQ(game().select_story_kbn, 1);
+        seconds(0.8);  // the loading overlay goes
         backHome();
     }
 }

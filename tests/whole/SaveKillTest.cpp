@@ -27,6 +27,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/PreferenceFile.h"
 #include "room/Favourites.h"
+#include "room/PhotoCapture.h"
 
 namespace qm {
 namespace {
