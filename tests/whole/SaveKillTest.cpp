@@ -43,7 +43,9 @@ constexpr int kOverwritten = 2;
 // third slot overwritten; then the first chapter, a bookmark put into the first slot, which held
 // a side story.
 constexpr char const* kSaves = R"(await U20/Bg/Start
+wait 60
 tap U20/Bg/Start
+wait 60
 await U1/Pages/Viewport/Content/Menu/GoRoom
 tap U1/Pages/Viewport/Content/Menu/GoRoom
 await U5_1/Charas/Chara1
