@@ -349,6 +349,7 @@ TEST_F(BookmarksTest, ABookmarkWhoseRowDidNotReachTheDiskIsShownAndReadFromItsSa
         SCOPED_TRACE(c.name);
         game().save_data->adv_save[1] = c.on_disk;
         game().save_data->saveAll();
+        frame();  // handed to the store's writer at the end of the frame
         restart();
         EXPECT_EQ(game().save_data->adv_save[1], saved);
         openPair();

@@ -57,8 +57,10 @@ tap U5_2/Menu/Syasin
 await PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 tap PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 await PopUpLayer/U5_SaveKakunin/Bg/Ok
+wait 30
 tap PopUpLayer/U5_SaveKakunin/Bg/Ok
 await PopUpLayer/U5_Okini_Popup/Bg/Close
+wait 30
 tap PopUpLayer/U5_Okini_Popup/Bg/Close
 wait 30
 key back
@@ -79,10 +81,12 @@ tap NovelLayer/NovelPlayer/Game/Advance
 wait 40
 tap NovelLayer/NovelPlayer/Game/Window/Buttons/Save
 await NovelLayer/U9_SioriPopUp/Bg/Siori
+wait 30
 tap NovelLayer/U9_SioriPopUp/Bg/Siori
 await NovelLayer/SaveLoad/Grid/Cell2/2/Bg
 tap NovelLayer/SaveLoad/Grid/Cell2/2/Bg
 await NovelLayer/U9_SioriPopUp2/Bg/Yes
+wait 30
 tap NovelLayer/U9_SioriPopUp2/Bg/Yes
 wait 60
 )";
