@@ -4,6 +4,7 @@
 #include "content/StringTable.h"
 #include "content/UpdateText.h"
 #include "core/BackKey.h"
+#include "core/BookmarkRows.h"
 #include "core/TopMenu.h"
 #include "core/FadeModes.h"
 #include "core/HomeScene.h"
@@ -127,6 +128,8 @@ void GameController::start()
         platform.upload = [this] { SaveOnline(false); };
     save_data = std::make_unique<SaveData>(env.preferences, env.secrets, std::move(platform));
     save_data->init();
+    if (NovelPlayer* player = novelPlayer())
+        takeBookmarkRowsFromSaves(*save_data, player->saves());
     setGengoSource([] {
         GameController const* game = Instance;
         return game ? game->getGengo() : 0;

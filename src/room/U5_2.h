@@ -80,6 +80,7 @@ private:
     void showRoomParts(bool shown);
     // The photo is written: keeps the favourite the mode asks for, then shows the photo pop-up.
     void setSyasin(std::string const& no, int mode, std::optional<std::filesystem::path> gallery_copy);
+    void removeReplacedPhoto(std::string const& no);
     void openLibrary(int mode);
     void showNotice(std::string const& text);
     void goEditor(int mode);

@@ -11,6 +11,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PhotoGallery.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/PreferenceStore.h"
 #include "room/Favourites.h"
 #include "room/PhotoCapture.h"
 #include "room/RoomScreenParts.h"
@@ -145,11 +146,8 @@ void U5_2::setSyasin(std::string const& no, int mode, std::optional<std::filesys
         std::string const old = Util::okiniPhotoNo(save, current_char_no, select_aki_no);
         if (!saveOkini2(select_aki_no))
             return;
-        if (!old.empty() && old != no && gc.environment().data)
-            if (auto old_file = Util::GetScreenShotPath(*gc.environment().data, old)) {
-                std::error_code ec;
-                std::filesystem::remove(*old_file, ec);
-            }
+        if (!old.empty() && old != no)
+            removeReplacedPhoto(old);
     } else if (mode == kSaveFavourite) {
         if (!saveOkini())
             return;
@@ -159,6 +157,23 @@ void U5_2::setSyasin(std::string const& no, int mode, std::optional<std::filesys
         popup->init(mode == kPhoto ? 1 : 2, photo);
     }
     AnalyticsManager::LogEvent("U_5_2", "Room_SaveFavoriteOutfit", "Save");
+}
+
+// The photo a favourite no longer names goes only once the record naming its new photo is on
+// disk: killed before that, the game starts again on the old record, which still needs it.
+void U5_2::removeReplacedPhoto(std::string const& no)
+{
+    GameEnvironment const& environment = game().environment();
+    if (!environment.data)
+        return;
+    if (!environment.preferences.flush()) {
+        log::warning("The replaced photo " + no + " is kept: the record naming its successor is not on disk");
+        return;
+    }
+    if (auto file = Util::GetScreenShotPath(*environment.data, no)) {
+        std::error_code ec;
+        std::filesystem::remove(*file, ec);
+    }
 }
 
 bool U5_2::checkAki() const { return Util::checkAki(*game().save_data, current_char_no); }

@@ -1,5 +1,6 @@
 #include "story/NovelSaveLoadView.h"
 
+#include "core/BookmarkRows.h"
 #include "core/GameController.h"
 #include "core/PopUp.h"
 #include "platform/base/Log.h"
@@ -150,7 +151,7 @@ void NovelSaveLoadView::OnTap(NovelSaveLoadItem& tapped)
             question->init(index);
         return;
     }
-    if (!tapped.data.has_data)
+    if (!tapped.data.has_data || refuseUnknownStory(g, index))
         return;
     bool const autosave = index < NovelSaveManager::kFirstBookmarkSlot;
     if (autosave && shown(SCENE_ID::U2_2)) {
@@ -181,7 +182,10 @@ void NovelSaveLoadView::OnTapBack()
 void NovelSaveLoadView::advSave(size_t index)
 {
     NovelPlayer* novel = player();
-    if (!novel || !novel->writeCurrentState(index))
+    std::string note;
+    if (index >= NovelSaveManager::kFirstBookmarkSlot)
+        note = bookmarkNote(game().save_data->adv_save.at(index - NovelSaveManager::kFirstBookmarkSlot));
+    if (!novel || !novel->writeCurrentState(index, std::move(note)))
         log::error("The bookmark " + std::to_string(index) + " was not written");
     if (NovelSaveLoadItem* slot = GetItem(index)) {
         slot->data = novel ? novel->saves().slot(index) : NovelSaveData{};

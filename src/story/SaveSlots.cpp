@@ -1,5 +1,6 @@
 #include "story/SaveSlots.h"
 
+#include "content/LocalizeString.h"
 #include "core/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -10,6 +11,8 @@
 namespace qm {
 
 namespace {
+
+const LocalizeString kUnknownStoryStr{"このセーブのお話が見つかりません", "The story of this save cannot be found"};
 
 void select(GameController& game, int32_t pair, int32_t volume, int32_t chapter, int32_t kind)
 {
@@ -39,6 +42,19 @@ bool itemHasData(GameController& game, size_t item)
     return player && item < NovelSaveManager::kSlotCount && player->saves().slot(item).has_data;
 }
 
+bool refuseUnknownStory(GameController& game, size_t item)
+{
+    NovelPlayer* player = game.novelPlayer();
+    if (!player || item >= NovelSaveManager::kSlotCount)
+        return false;
+    NovelSaveData const& save = player->saves().slot(item);
+    if (!save.has_data || player->canOpen(save))
+        return false;
+    log::error("The save " + std::to_string(item) + " names no story of the books (" + save.label + "): it is not read");
+    game.ShowToast(kUnknownStoryStr, nullptr);
+    return true;
+}
+
 void advLoad(GameController& game, size_t item)
 {
     NovelPlayer* player = game.novelPlayer();
@@ -53,7 +69,7 @@ void advLoad(GameController& game, size_t item)
 
 void checkAutoSave(GameController& game, size_t item, ObjectPtr const& loadpopup)
 {
-    if (!itemHasData(game, item))
+    if (!itemHasData(game, item) || refuseUnknownStory(game, item))
         return;
     if (U9_LoadPopUp* question = U9_LoadPopUp::open(loadpopup, *game.pop_up_layer))
         question->init(item);

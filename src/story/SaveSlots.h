@@ -21,6 +21,10 @@ void selectSubAutoSave(GameController& game);
 // Whether the save in `item` holds a position; false without a novel player.
 bool itemHasData(GameController& game, size_t item);
 
+// A save naming a story no book has (a damaged or foreign file) is not read: the player is told
+// so, and nothing changes. True when `item` was refused that way.
+bool refuseUnknownStory(GameController& game, size_t item);
+
 // The saved game in `item` resumed with the selection as it stands: the player opens it and the
 // story launch reads it on.
 void advLoad(GameController& game, size_t item);

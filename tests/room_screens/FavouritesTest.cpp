@@ -424,5 +424,62 @@ TEST_F(FavouritesTest, APhotoTheDataFolderCannotTakeLeavesTheRecordAsItWasWithAN
     }
 }
 
+TEST_F(FavouritesTest, AnOverwriteWhoseRecordCannotReachTheDiskKeepsThePhotoTheRecordOnDiskNames)
+{
+    for (int n = 0; n < 5; ++n)
+        keepFavourite(n, std::to_string(10 + n));
+    save().kisekae_okini_no = 20;
+    openRoom(1);
+    openMenu();
+    tapAndSettle("U5_2/Menu/Syasin");
+    tilesLoaded();
+    tapAndSettle(tile(2) + "/Frame");
+    ASSERT_TRUE(shown("PopUpLayer/U5_SaveKakunin"));
+    // Every temporary name the record is written through is taken by a folder: the photo is
+    // written, the record is not.
+    std::vector<fs::path> blockers;
+    for (int n = 0; n < 10; ++n)
+        blockers.push_back(dataFolder() / ("preferences.dat.tmp" + (n ? "-" + std::to_string(n) : std::string())));
+    for (fs::path const& blocker : blockers)
+        fs::create_directories(blocker);
+    tapAndSettle("PopUpLayer/U5_SaveKakunin/Bg/Ok");
+    settle();
+    EXPECT_TRUE(fs::exists(photoFile("20")));
+    EXPECT_TRUE(fs::exists(photoFile("12"))) << "the record on disk still names it";
+    for (fs::path const& blocker : blockers)
+        fs::remove(blocker);
+}
+
+TEST_F(FavouritesTest, AnOverwriteWhoseNewPhotoCannotBeWrittenKeepsTheOldFavouriteAndItsPhoto)
+{
+    for (int n = 0; n < 5; ++n)
+        keepFavourite(n, std::to_string(10 + n));
+    save().kisekae_okini_no = 20;
+    StringGrid const before = save().kisekae_okini[0];
+    openRoom(1);
+    openMenu();
+    for (auto fault : test::kEveryDiskFault) {
+        SCOPED_TRACE(test::FailingDisk::name(fault));
+        tapAndSettle("U5_2/Menu/Syasin");
+        tilesLoaded();
+        ASSERT_TRUE(shown(kPanel));
+        tapAndSettle(tile(2) + "/Frame");
+        ASSERT_TRUE(shown("PopUpLayer/U5_SaveKakunin"));
+        {
+            test::FailingDisk disk(fault);
+            tapAndSettle("PopUpLayer/U5_SaveKakunin/Bg/Ok");
+            settle();
+        }
+        EXPECT_FALSE(harness.engine().find(kPhotoPopUp));
+        ASSERT_TRUE(shown(kNotice));
+        EXPECT_TRUE(fs::exists(photoFile("12"))) << "the old photo is still there";
+        EXPECT_EQ(save().kisekae_okini[0], before);
+        EXPECT_EQ(save().kisekae_okini_no, 20);
+        harness.key(Key::Escape);
+        settle();
+        EXPECT_FALSE(harness.engine().find(kNotice));
+    }
+}
+
 }
 }

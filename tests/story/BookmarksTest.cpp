@@ -332,6 +332,100 @@ TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfIt
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(BookmarksTest, ABookmarkWhoseRowDidNotReachTheDiskIsShownAndReadFromItsSaveAfterARestart)
+{
+    readIntoAChapter();
+    saveFromTheStory("Siori");
+    tapAndSettle(slot(3) + "/Bg");
+    tapAndSettle("NovelLayer/U9_SioriPopUp2/Bg/Yes");
+    seconds(2.4);
+    std::array<int32_t, 5> const saved{1, 1, 1, 1, 0};
+    ASSERT_EQ(game().save_data->adv_save[1], saved);
+    struct Case {
+        char const* name;
+        std::array<int32_t, 5> on_disk;  // the row as a kill between the two files leaves it
+    };
+    for (Case const c : {Case{"no row", {-1, -1, -1, -1, 0}}, Case{"the row of the side story it held", {2, 2, 1, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        game().save_data->adv_save[1] = c.on_disk;
+        game().save_data->saveAll();
+        frame();  // handed to the store's writer at the end of the frame
+        restart();
+        EXPECT_EQ(game().save_data->adv_save[1], saved);
+        openPair();
+        openFromTheMenu("Siori");
+        EXPECT_EQ(harness.labelText(slot(3) + "/Kan"), "菓子探偵　第一巻／第一章");
+        EXPECT_TRUE(shown(slot(3) + "/Main"));
+        tapAndSettle(slot(3) + "/Bg");
+        ASSERT_TRUE(shown("NovelLayer/U9_LoadPopUp")) << "the bookmark can be read";
+        tapAndSettle("NovelLayer/U9_LoadPopUp/Bg/Yes");
+        waitForALine();
+        EXPECT_EQ(player().label(), "kashi_main_001");
+        EXPECT_EQ(game().select_story_kbn, 1);
+        seconds(0.8);  // the loading overlay goes
+        backHome();
+    }
+}
+
+TEST_F(BookmarksTest, ABookmarkNamingNoStoryOfTheBooksIsRefusedWithANoticeAndChangesNothing)
+{
+    struct Case {
+        char const* name;
+        bool in_story;
+    };
+    for (Case const c : {Case{"from the pair screen", false}, Case{"from inside a story", true}}) {
+        SCOPED_TRACE(c.name);
+        NovelSaveData save;
+        save.has_data = true;
+        save.label = "../../../../etc/passwd";
+        save.title = "a foreign line";
+        ASSERT_TRUE(player().saves().write(4, save));
+        game().save_data->adv_save[2] = {1, 1, 1, 1, 0};
+        std::string line;
+        if (c.in_story) {
+            line = readIntoAChapter();
+            player().saveAutoMain();
+            harness.tap("NovelLayer/NovelPlayer/Game/Window/Buttons/Menu");
+            seconds(0.3);
+            tapAndSettle("NovelLayer/Kyotu/Bg/Siori");
+            tapAndSettle(std::string(kChooserInStory) + "/Bg/Siori");
+        } else {
+            openPair();
+            openFromTheMenu("Siori");
+        }
+        ASSERT_TRUE(shown(kList));
+        std::string const autosave = player().saves().slot(NovelSaveManager::kAutoMainSlot).title;
+        SaveData const& record = *game().save_data;
+        auto const progress = record.kashi_main;
+        bool const adv_auto = record.adv_auto;
+        auto const selection = std::array{game().select_char_no, game().select_story_kbn, game().select_story_no,
+            game().select_sinario_no};
+        errors.clear();
+
+        tapAndSettle(slot(4) + "/Bg");
+        EXPECT_FALSE(harness.engine().find("NovelLayer/U9_LoadPopUp")) << "no question";
+        ASSERT_TRUE(shown("PopUpLayer/Toast"));
+        EXPECT_EQ(harness.labelText("PopUpLayer/Toast/Bg/Text"), "このセーブのお話が見つかりません");
+        seconds(3);
+        EXPECT_TRUE(shown(kList)) << "the list stays";
+        EXPECT_EQ(game().isNovelReading, c.in_story);
+        if (c.in_story)
+            EXPECT_EQ(player().currentText(), line);
+        EXPECT_EQ(record.kashi_main, progress) << "no chapter is marked read";
+        EXPECT_EQ(record.adv_auto, adv_auto);
+        EXPECT_EQ(player().saves().slot(NovelSaveManager::kAutoMainSlot).title, autosave) << "the autosave stays";
+        EXPECT_EQ((std::array{game().select_char_no, game().select_story_kbn, game().select_story_no,
+                      game().select_sinario_no}),
+            selection) << "no next chapter";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors.front(), ::testing::HasSubstr("../../../../etc/passwd"));
+        errors.clear();
+        harness.key(Key::Escape);
+        seconds(0.7);
+        backHome();
+    }
+}
+
 TEST_F(BookmarksTest, TheBookmarkListOpenedFromTheMenuInAStoryGoesBackToTheStoryAndTheStoryToItsScreen)
 {
     readIntoAChapter();

@@ -248,6 +248,26 @@ TEST_F(ReadingControlsTest, AQuickSaveComesBackToItsLineAndStage)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(ReadingControlsTest, AQuickSaveOfAnotherStoryIsNotOfferedInTheStoryRead)
+{
+    readLines(2);
+    press("QSave");
+    ASSERT_EQ(player().saves().slot(NovelSaveManager::kQuickSlot).label, "kashi_main_001");
+    readChapter();
+    ASSERT_TRUE(game().isNovelReading);
+    ASSERT_EQ(player().label(), "kashi_main_002") << "the next chapter plays";
+    for (int i = 0; i < 120 && text().empty(); ++i)
+        frame();
+    seconds(2);  // the quick save's notice is long gone
+
+    press("QLoad");
+    EXPECT_FALSE(player().asking()) << "no question for a quick save of another story";
+    EXPECT_TRUE(shown(std::string(kPlayer) + "/Game/Notice"));
+    EXPECT_EQ(harness.labelText(std::string(kPlayer) + "/Game/Notice/Text"), "このお話のクイックセーブはありません");
+    EXPECT_EQ(player().label(), "kashi_main_002");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(ReadingControlsTest, RollingBackThreeLinesAndForwardAgainReturnsToTheSameLine)
 {
     std::vector<std::string> seen{text()};

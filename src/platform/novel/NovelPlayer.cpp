@@ -238,21 +238,28 @@ size_t NovelPlayer::resumeRow(NovelSaveData const& save) const
     return std::clamp<size_t>(save.row, 1, rows > 1 ? rows - 1 : 1);
 }
 
-void NovelPlayer::openSave(NovelSaveData const& save)
+bool NovelPlayer::canOpen(NovelSaveData const& save) const
+{
+    std::string label;
+    return save.has_data && findLabel(save.label, label).has_value();
+}
+
+bool NovelPlayer::openSave(NovelSaveData const& save)
 {
     std::string label;
     auto place = findLabel(save.label, label);
     if (!place) {
-        place_.reset();
-        problem("Unknown scenario label: " + label + " (from a save)");
-        finish();
-        return;
+        // Refused, not ended: an ended scenario reads as a chapter finished, and what plays goes on.
+        log::error("Unknown scenario label: " + label + " (from a save); the save is not opened");
+        notify("このセーブのお話が見つかりません", "The story of this save cannot be found");
+        return false;
     }
     backlog_.clear();
     history_.clear();
     ahead_.clear();
     start(*place, label);
     resume(save);
+    return true;
 }
 
 void NovelPlayer::resume(NovelSaveData const& save)
@@ -771,11 +778,12 @@ TexturePtr NovelPlayer::captureThumbnail()
     return picture ? makeThumbnail(*picture, kNovelThumbnailWidth, kNovelThumbnailHeight) : nullptr;
 }
 
-bool NovelPlayer::writeCurrentState(size_t slot)
+bool NovelPlayer::writeCurrentState(size_t slot, std::string note)
 {
     if (!saves_.snapshot().has_data)
         return false;
     NovelSaveData save = saves_.snapshot();
+    save.note = std::move(note);
     save.thumbnail = menu_thumbnail_ ? menu_thumbnail_ : captureThumbnail();
     save.unix_seconds = clock_->unixSeconds();
     save.date = clock_->localNow();

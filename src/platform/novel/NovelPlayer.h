@@ -99,8 +99,11 @@ public:
     // Plays `label` from its first row at once. An unknown label is logged as an error and
     // the scenario ends at once.
     void jumpToLabel(std::string_view label);
-    // Resumes a save at its row with its stage, the label put into the current language.
-    void openSave(NovelSaveData const& save);
+    // Resumes a save at its row with its stage, the label put into the current language. A save
+    // naming a label no book has is refused with a notice (false): what plays goes on as it was.
+    bool openSave(NovelSaveData const& save);
+    // Whether the save holds a position in a label some book has.
+    bool canOpen(NovelSaveData const& save) const;
     std::string saveLabel(NovelSaveData const& save) const { return labelForLanguage(save.label, language_); }
     void endScenario();
     bool isScenarioEnded() const { return !running_; }
@@ -126,7 +129,8 @@ public:
     void reloadSaves() { saves_.loadAll(); }
     // The current position and stage into a slot, with a thumbnail of the scene as it was when
     // the save button was pressed (or now). False when nothing is playing or the file failed.
-    bool writeCurrentState(size_t slot);
+    // `note` is kept with the save as it is given.
+    bool writeCurrentState(size_t slot, std::string note = {});
     // The quick save: one keypress to save, one to come back.
     bool quickSave() { return writeCurrentState(NovelSaveManager::kQuickSlot); }
     bool quickLoad();

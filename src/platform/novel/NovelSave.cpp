@@ -116,6 +116,8 @@ std::string encodeNovelSave(NovelSaveData const& save, std::string_view thumbnai
     };
     if (!thumbnail_file.empty())
         out["thumbnail"] = thumbnail_file;
+    if (!save.note.empty())
+        out["note"] = save.note;
     return out.dump(1);
 }
 
@@ -163,6 +165,7 @@ std::optional<NovelSaveData> decodeNovelSave(std::string_view text, std::string*
             save.visual.sprites = readGraphics(it->value("sprites", json::array()));
             save.visual.faded_out = value<bool>(*it, "fadedOut", false);
         }
+        save.note = value<std::string>(in, "note", "");
         if (thumbnail_file)
             *thumbnail_file = value<std::string>(in, "thumbnail", "");
         return save;

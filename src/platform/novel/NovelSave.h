@@ -27,6 +27,7 @@ struct NovelSaveData {
     std::string label;       // as it was played ("kashi_main_001_en")
     size_t row = 0;          // the row of that line in its sheet
     NovelVisualState visual;
+    std::string note;        // what the game keeps with the save, stored as given; empty when none
 
     // "2026/12/23 9:05:07": the date in the general Japanese date-and-time form.
     std::string dateText() const;
