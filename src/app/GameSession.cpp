@@ -17,6 +17,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/OpenProtectedStore.h"
 #include "platform/services/SystemLanguage.h"
+#include "platform/services/SystemServices.h"
 #include "platform/services/Uuid.h"
 
 namespace qm {
