@@ -19,6 +19,8 @@
 #include "platform/services/FilePreferenceStore.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/OpenProtectedStore.h"
+#include "platform/services/SystemLanguage.h"
+#include "platform/services/SystemServices.h"
 #include "platform/services/Uuid.h"
 
 namespace qm {
@@ -76,13 +78,24 @@ std::unique_ptr<Database> openDatabase(InstallSettings const& settings, DataFold
         readRulesFile(online / "database.rules.json"));
 }
 
+// A first start speaks the system's language: Japanese to a Japanese system, English to any
+// other. Without a system to ask (the tests' sessions) it is Japanese, the record's own default.
+int32_t firstGengo(SystemServices* system)
+{
+    if (!system)
+        return 0;
+    std::string const locale = system->locale();
+    return locale.empty() || isJapaneseLocale(locale) ? 0 : 1;
+}
+
 }
 
 GameSession::GameSession(DataFolder const& data, InstallSettings const& settings, SystemServices* system, Audio* audio)
     : preferences_(openPreferences(data))
     , secrets_(openProtectedStore(data))
     , web_(main_thread_)
-    , environment_{*preferences_, *secrets_, SavePlatform{"Other", [] { return randomUuid(); }, {}}, {}, {}, {}, {}}
+    , environment_{*preferences_, *secrets_, SavePlatform{"Other", [] { return randomUuid(); }, {}, {}, firstGengo(system)},
+          {}, {}, {}, {}}
     , data_(data)
     , settings_(settings)
     , novel_saves_(data.file("novel"))

@@ -30,6 +30,7 @@
 #include "platform/engine/Layout.h"
 #include "platform/headless/Harness.h"
 #include "platform/sdl/SdlSystemServices.h"
+#include "platform/services/SystemLanguage.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/LogFile.h"
@@ -346,9 +347,11 @@ int run(Options const& options)
     std::unique_ptr<GameSession> game;
     // Without a window nothing is opened or copied: what is asked is only noted.
     std::unique_ptr<SystemServices> system;
-    if (options.headless)
-        system = std::make_unique<RecordingSystemServices>();
-    else
+    if (options.headless) {
+        auto recording = std::make_unique<RecordingSystemServices>();
+        recording->locale_name = systemLocale();
+        system = std::move(recording);
+    } else
         system = std::make_unique<SdlSystemServices>();
     SceneLoader load;
     std::function<void()> every_frame;

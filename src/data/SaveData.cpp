@@ -193,7 +193,7 @@ void SaveData::init()
     os = stored(Const::SAVE_OS).value_or(platform_.os);
     last_time = stored(Const::SAVE_LAST_TIME).value_or(std::string(LAST_TIME_DEFAULT));
 
-    gengo = storedInt(Const::SAVE_GENGO).value_or(0);
+    gengo = storedInt(Const::SAVE_GENGO).value_or(platform_.first_gengo);
     scenario_type = storedInt(Const::SAVE_SCENARIO).value_or(0);
     point_free = storedInt(Const::SAVE_POINT_FREE).value_or(0);
     point_buy = storedInt(Const::SAVE_POINT_BUY).value_or(0);

@@ -30,6 +30,8 @@ struct SavePlatform {
     std::function<void(std::string_view, std::string_view, std::string_view)> log_event;
     // The automatic online save (an upload only once the record is registered); may be empty.
     std::function<void()> upload;
+    // The language of a record that has none yet (0 Japanese, 1 English): the system's.
+    int32_t first_gengo = 0;
 };
 
 // The player record. Every field is kept as text under its own key of the preference store;

@@ -10,8 +10,9 @@ namespace qm {
 struct GameEnvironment;
 class U20;
 
-// The terms of use over the title at the first start: the two documents, the agreement toggle
-// and the start button, covered while the toggle is off. Accepting keeps "init_kbn" at once and
+// The terms of use over the title at the first start: the two documents, the agreement toggle,
+// the start button, covered while the toggle is off, and the language switch ("Bg/Gengo"), so
+// that a player reads the terms in their own language before accepting them. Accepting keeps "init_kbn" at once and
 // closes the title.
 class KiyakuPopUp : public BehaviourOf<KiyakuPopUp> {
 public:
@@ -30,9 +31,11 @@ public:
     void Kiyaku() { openDocument(1); }
     void Policy() { openDocument(2); }
     void startGame();
+    void changeGengo();
     void close();
 
 private:
+    void fillTexts();
     void openDocument(int no);
     bool agreed() const;
 

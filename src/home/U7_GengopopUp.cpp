@@ -39,17 +39,22 @@ void U7_GengopopUp::changeGengo()
 {
     if (!flg)
         return;
+    switchGengo(*environment_);
+    showMarks();
+    gengo_changed = true;
+}
+
+void switchGengo(GameEnvironment& environment)
+{
     GameController& game = *GameController::Instance;
     SaveData& record = *game.save_data;
     record.gengo = record.gengo == 0 ? 1 : 0;
-    environment_->preferences.set("gengo", std::to_string(record.gengo));
-    environment_->preferences.flush();
-    showMarks();
+    environment.preferences.set("gengo", std::to_string(record.gengo));
+    environment.preferences.flush();
     if (Object* title = game.u20.get(); title && title->activeInHierarchy())
         if (TitleScreen* screen = game.titleScreen())
             screen->init();
     game.UpdateLanguageSetting();
-    gengo_changed = true;
 }
 
 void U7_GengopopUp::changeNovel()

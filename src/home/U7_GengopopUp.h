@@ -34,6 +34,11 @@ private:
     GameEnvironment* environment_;
 };
 
+// Switches the display language to the other one and keeps it at once; the title, when it is
+// shown, and the novel player take the new language. Screens fetch their texts again on the
+// refresh request, which the caller sends when it is done.
+void switchGengo(GameEnvironment& environment);
+
 // Copies the pop-up template under `parent` and opens it. Null, with a log line, when the
 // template is missing or carries no language pop-up.
 U7_GengopopUp* openLanguagePopUp(ObjectPtr const& gengo_popup, Object& parent);

@@ -4,7 +4,10 @@
 #include "content/StringTable.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Label.h"
+#include "core/GameController.h"
+#include "room/MainCharacter.h"
 #include "room/RoomScreenParts.h"
+#include "room/UtilKisekae.h"
 
 #include <string>
 
@@ -40,9 +43,15 @@ void U5_1::commonScene()
     top.fadeSubTitle(1, Const::FADE_TIME_DEF);
     top.setMenuTitle(StringTable::Instance().roomTitle.GetString());
     game().ShowBg(true);
-    for (int chara = 1; chara <= 8; ++chara)
-        if (Object* name = object().find("Charas/Chara" + std::to_string(chara) + "/Name"))
+    for (int chara = 1; chara <= 8; ++chara) {
+        std::string const card = "Charas/Chara" + std::to_string(chara);
+        if (Object* name = object().find(card + "/Name"))
             name->need<Label>().setText(StringTable::Instance().charaNames[static_cast<size_t>(chara)].GetString());
+        // Each character as the player dressed them, composed as the room composes its host.
+        auto& figure = object().require(card + "/Figure/Chara").need<MainCharacter>();
+        figure.bind();
+        Util::kisekaeChara(*game().str_list, game().save_data->kisekae, chara, figure);
+    }
 }
 
 void U5_1::goU5_2(int chara)

@@ -7,8 +7,9 @@
 
 namespace qm {
 
-// The room's choice of character: eight buttons "Charas/Chara1".."Chara8", each with its body
-// picture and its name ("Name"), leading to that character's room.
+// The room's choice of character: eight buttons "Charas/Chara1".."Chara8", each with the
+// character in its current outfit ("Figure/Chara") and its name ("Name"), leading to that
+// character's room.
 class U5_1 : public SceneOf<U5_1>, public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "U5_1";

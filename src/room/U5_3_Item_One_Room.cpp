@@ -3,6 +3,7 @@
 #include "room/U5_3_Item_One.h"
 
 #include "content/Const.h"
+#include "content/LocalizeString.h"
 #include "content/StrManager.h"
 #include "content/TextParse.h"
 #include "content/Util.h"
@@ -32,6 +33,12 @@ std::string sizeClass(StrItem const& row)
     return size;
 }
 
+// "サイズL" / "Size L", as the help on sizes names them.
+std::string sizeLabel(StrItem const& row)
+{
+    return LocalizeString("サイズ", "Size ").GetString() + std::string(trim(row.PARA5));
+}
+
 void setLabel(Object& tile, std::string text, bool shown = true)
 {
     if (Object* label = tile.find("Text")) {
@@ -59,14 +66,14 @@ void U5_3_Item_One::init2(StrItem const& row, bool isOwned, bool set)
     std::string const image = replaceAll(row.PARA4, ".png", "");
     if (kbn == Const::SHOP_KBN_PET) {
         picture = "Novel/Item/item/pet/Shop/" + image;
-        setLabel(self, "size " + std::string(trim(row.PARA5)));
+        setLabel(self, sizeLabel(row));
     } else if (kbn == Const::SHOP_KBN_INTERIOR) {
         std::string const size = sizeClass(row);
         picture = (size == "S" ? "Novel/Item/item/interior/" : "Novel/Item/item/interior/Shop/") + image;
         if (size == "T")
             setLabel(self, "", false);
         else
-            setLabel(self, "size " + std::string(trim(row.PARA5)));
+            setLabel(self, sizeLabel(row));
     } else if (kbn == Const::SHOP_KBN_KABEGAMI) {
         picture = "Novel/Item/bg/" + image;
         setLabel(self, gc.getGengo() == 1 ? row.ENG : row.JP);

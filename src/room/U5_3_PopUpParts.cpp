@@ -83,7 +83,8 @@ void fillItem(Object& popup, ItemPopUp which, StrItem const& row, int kind, int 
 
 std::string storyTitle(std::string_view story)
 {
-    return Util::getIdToSubStoryName(*game().str_list, trim(story), game().getGengo());
+    // Shown without its pair's tag, as the story lists show it.
+    return StrManager::changeJPStoryNameTrim(Util::getIdToSubStoryName(*game().str_list, trim(story), game().getGengo()));
 }
 
 std::optional<std::string_view> tileFolder(int kind)

@@ -99,7 +99,10 @@ void NovelSaveLoadItem::showRecord(bool isSave)
     Label& title = object().require<Label>("Title");
     object().require<Label>("Kan").setText(kanText(pair, kind, row[2], row[3]));
     title.setText(titleText(pair, kind, row[2], row[3], title.text()));
-    std::string const& line = text->need<Label>().text();
+    // The line is quoted in the language it was read in; a bookmark made in the other language
+    // shows only its story's texts, which follow the display language.
+    bool const read_in_english = data.label.ends_with("_en");
+    std::string const line = read_in_english == (game().getGengo() == 1) ? text->need<Label>().text() : "";
     object().require<Label>("Honbun").setText(line.substr(0, utf8::byteOffset(line, kHonbunLength)));
 }
 

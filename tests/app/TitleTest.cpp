@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "platform/engine/InputField.h"
 #include "platform/headless/Harness.h"
+#include "platform/services/SystemServices.h"
 
 #include "../core/TitleSteps.h"
 #include "../services/LogCapture.h"
@@ -33,14 +34,16 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    // Starts the program and runs it until the title or the terms over it take taps.
-    void start()
+    // Starts the program and runs it until the title or the terms over it take taps; `locale`
+    // is what the system says its language is ("" for a session that asks no system).
+    void start(std::string const& locale = "")
     {
+        system.locale_name = locale;
         DataFolder data(folder);
         data.ensure();
         harness = std::make_unique<Harness>(
             HarnessOptions{QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr, {}});
-        game = std::make_unique<GameSession>(data, InstallSettings{});
+        game = std::make_unique<GameSession>(data, InstallSettings{}, locale.empty() ? nullptr : &system);
         game->load(harness->engine(), QM_SOURCE_DIR "/assets/scene.json");
         ASSERT_TRUE(frameUntil([this] { return testing::termsOpen(*harness) || testing::titleOpen(*harness); }))
             << "the title never took taps";
@@ -81,6 +84,7 @@ protected:
     std::filesystem::path const root = std::filesystem::temp_directory_path() / ("title-test-" + std::to_string(::getpid()));
     std::filesystem::path folder = root / "A";
     test::LogCapture logs;
+    RecordingSystemServices system;
     std::unique_ptr<Harness> harness;
     std::unique_ptr<GameSession> game;
 };
@@ -146,6 +150,37 @@ TEST_F(TitleTest, TheFirstStartShowsTheTermsUntilTheyAreAccepted)
     harness->tap("U20/Bg/Start");  // during the fade-out: nothing more happens
     ASSERT_TRUE(frameUntil([this] { return titleGone(); }));
     EXPECT_TRUE(harness->isActive("U1"));
+    EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
+}
+
+// A first start speaks the system's language, and the terms offer the other one before they are
+// accepted; once chosen, the language is the record's and the system no longer decides it.
+TEST_F(TitleTest, TheFirstStartSpeaksTheSystemsLanguageAndTheTermsSwitchIt)
+{
+    std::string const terms(kTerms);
+    struct Case {
+        char const* locale;
+        char const* name;
+        char const* other;
+    };
+    for (Case const c : {Case{"en_US.UTF-8", "Terms of Use", "利用規約"}, Case{"C", "Terms of Use", "利用規約"},
+             Case{"ja_JP.UTF-8", "利用規約", "Terms of Use"}}) {
+        SCOPED_TRACE(c.locale);
+        std::filesystem::remove_all(folder);
+        start(c.locale);
+        ASSERT_TRUE(testing::termsOpen(*harness));
+        EXPECT_EQ(label(terms + "/Bg/Name"), c.name);
+        EXPECT_EQ(label(terms + "/Bg/Gengo/Text"), std::string(c.name) == "利用規約" ? "English" : "日本語");
+        harness->tap(terms + "/Bg/Gengo");
+        EXPECT_EQ(label(terms + "/Bg/Name"), c.other);
+        bool const english = std::string(c.other) == "Terms of Use";
+        EXPECT_EQ(harness->isActive("U20/Bg/Title/TitleEn"), english) << "the title beneath follows at once";
+        EXPECT_EQ(GameController::Instance->save_data->getStringKey("gengo"), english ? "1" : "0");
+        stop();
+        start(c.locale);
+        EXPECT_EQ(label(terms + "/Bg/Name"), c.other) << "the choice outlives the run";
+        stop();
+    }
     EXPECT_THAT(logs.errors(), ::testing::IsEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/LogFile.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/SystemLanguage.h"
 #include "platform/services/SystemServices.h"
 #include "platform/services/Uuid.h"
 
@@ -21,6 +22,18 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+TEST(SystemLanguage, JapaneseIsTheLocalesOfJapaneseAlone)
+{
+    struct Case {
+        char const* locale;
+        bool japanese;
+    };
+    for (Case const c : {Case{"ja", true}, Case{"ja_JP.UTF-8", true}, Case{"ja-JP", true}, Case{"JA_jp", true},
+             Case{"ja@latin", true}, Case{"jam", false}, Case{"en_US.UTF-8", false}, Case{"en-GB", false},
+             Case{"C", false}, Case{"C.UTF-8", false}, Case{"", false}, Case{"j", false}})
+        EXPECT_EQ(isJapaneseLocale(c.locale), c.japanese) << c.locale;
+}
 
 TEST(Uuid, IsARandomVersion4InLowerCase)
 {

@@ -310,12 +310,16 @@ TEST_F(BookmarksTest, ABookmarksRecordShowsItsStoryAndAtMostTwentyCharactersOfIt
         {0, {1, 1, 3, 2, 0}, twenty_five, "菓子探偵　第三巻／第二章", "一二三四五六七八九十一二三四五六七八九十"},
         {0, {2, 2, 1, 1, 0}, twelve, "図書館探偵　短編", twelve},
         {1, {1, 1, 3, 2, 0}, twelve, "Confectionery Detectives　Vol.3／Ch.2", twelve},
+        // Made in Japanese, shown in English: the story's texts follow the display language and
+        // the Japanese line is left out.
+        {1, {1, 1, 3, 2, 0}, twelve, "Confectionery Detectives　Vol.3／Ch.2", ""},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.kan);
         setLanguage(c.gengo);
         NovelSaveData save;
-        save.label = "kashi_main_001";
+        bool const made_in_english = c.gengo == 1 && !c.honbun.empty();
+        save.label = made_in_english ? "kashi_main_001_en" : "kashi_main_001";
         save.title = c.line;
         ASSERT_TRUE(player().saves().write(4, save));
         game().save_data->adv_save[2] = c.row;

@@ -80,11 +80,15 @@ class Browser:
         args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--user-data-dir=" + self.profile]
+                "--user-data-dir=" + self.profile,
+                # The game's first language follows navigator.language; the pictures compared
+                # are of the Japanese first start.
+                "--lang=ja-JP"]
         # Chromium refuses to start as root with its sandbox on; the project's players are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
         options = {"binary": find_chromium(), "args": args,
+                   "prefs": {"intl.accept_languages": "ja-JP,ja"},
                    "mobileEmulation": {"deviceMetrics": device, "userAgent": PHONE_AGENT}}
         answer = self._call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": options,

@@ -85,7 +85,9 @@ class BrowserPlay(unittest.TestCase):
             [ARGS.desktop, "--headless", "--assets", ARGS.assets, "--resources", ARGS.resources,
              "--data-dir", os.path.join(cls.out, "desktop-data"), "--database-file",
              os.path.join(cls.out, "desktop-online.db"), "--script", script],
-            capture_output=True, text=True, timeout=300)
+            capture_output=True, text=True, timeout=300,
+            # The same Japanese first start as the browser's (the game follows the locale).
+            env=dict(os.environ, LANG="ja_JP.UTF-8", LC_ALL="", LC_MESSAGES=""))
         if desktop.returncode != 0:
             raise RuntimeError("the desktop run failed: " + desktop.stderr[-2000:])
         cls.server = browser.Server(ARGS.page)

@@ -1,6 +1,10 @@
 #include "platform/services/SystemServices.h"
 
+#include "platform/services/SystemLanguage.h"
+
 namespace qm {
+
+std::string SystemServices::locale() { return systemLocale(); }
 
 bool hasUrlScheme(std::string_view url, std::string_view scheme)
 {

@@ -17,6 +17,8 @@ public:
     virtual bool setClipboard(std::string_view text) = 0;
     // Opens the address in the browser. Implementations open only what isOpenableUrl accepts.
     virtual bool openUrl(std::string_view url) = 0;
+    // The system's locale name (systemLocale); empty when it is not known.
+    virtual std::string locale();
 };
 
 // An http or https address without blanks or control characters: the only kind handed to the
@@ -32,8 +34,10 @@ public:
     std::string getClipboard() override { return clipboard; }
     bool setClipboard(std::string_view text) override;
     bool openUrl(std::string_view url) override;
+    std::string locale() override { return locale_name; }
 
     std::string clipboard;
+    std::string locale_name;
     std::vector<std::string> opened_urls;
     std::vector<std::string> refused_urls;
 };
