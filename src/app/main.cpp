@@ -339,10 +339,9 @@ int run(Options const& options)
 
     if (!options.play.empty() && options.headless && options.script.empty() && !options.frames)
         return checkScene({options.play, resources, assets, settings.font});
-    // The window plays sound; a headless run notes what would play.
+    // The window plays sound, opened once the window is there; a headless run notes what would
+    // play.
     std::unique_ptr<Audio> audio;
-    if (!options.headless)
-        audio = std::make_unique<MixerAudio>(resources);
     // The game itself, or a scene of its own given by --scene (the test scenes).
     std::unique_ptr<GameSession> game;
     // Without a window nothing is opened or copied: what is asked is only noted.
@@ -381,11 +380,13 @@ int run(Options const& options)
         std::filesystem::path const scene_file = assets / "scene.json";
         // Opening the stores may wait for the desktop's Secret Service: it is done with the rest
         // of the scene, while the window opens.
-        load = [&game, &data, &settings, &system, &audio, scene_file](Engine& engine, LayoutLoader&) {
+        load = [&game, &data, &settings, &system, &audio, &options, resources, scene_file](Engine& engine, LayoutLoader&) {
             if (!std::filesystem::is_regular_file(scene_file)) {
                 log::error("No game scene at " + scene_file.string());
                 return false;
             }
+            if (!options.headless)
+                audio = std::make_unique<MixerAudio>(resources);
             game = std::make_unique<GameSession>(*data, settings, system.get(), audio.get());
             game->load(engine, scene_file);
             return true;

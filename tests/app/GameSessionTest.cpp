@@ -145,18 +145,19 @@ TEST_F(GameSessionTest, AWrongTypedNovelSettingLeavesTheStoriesOn)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// A record the game cannot open (here a link that loops; no permission is the usual case) may
+// A record the game cannot open (no permission; a link is damage instead, and is kept aside) may
 // be whole: the game runs, tells the player in one line and replaces nothing.
 TEST_F(GameSessionTest, ARecordThatCannotBeOpenedIsNeverReplacedAndThePlayerIsTold)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
     auto const file = *data.file("preferences.dat");
-    auto const kept = folder / "kept.dat";
     {
-        FilePreferenceStore stored(kept);
+        FilePreferenceStore stored(file);
         stored.set("point_free", "5000");
         ASSERT_TRUE(stored.flush());
     }
-    std::filesystem::create_symlink("preferences.dat", file);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
     start();
     ASSERT_TRUE(untilTheControllerStarts());
     frame(120);
@@ -176,9 +177,7 @@ TEST_F(GameSessionTest, ARecordThatCannotBeOpenedIsNeverReplacedAndThePlayerIsTo
     game->flush();
     game->close();
     game.reset();
-    EXPECT_TRUE(std::filesystem::is_symlink(file));
-    std::filesystem::remove(file);
-    std::filesystem::rename(kept, file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(FilePreferenceStore(file).get("point_free"), "5000");
     for (auto const& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();

@@ -147,7 +147,7 @@ TEST_F(NovelPlayerTest, MissingTexturesAndLayersAreReportedWithTheirRow)
         "test/test_book.book, sheet scene, row 3: Ceiling is not contained in layer setting",
         "test/test_book.book, sheet scene, row 3: picture Novel/Texture/Chara/yuzuki_normal not found",
         "test/test_book.book, sheet scene, row 4: unknown command 'Dance' (Background, Sprite, RemoveSprite, FadeOut, "
-        "FadeIn, Wait, Jump); the row is skipped",
+        "FadeIn, Wait, Jump, Music); the row is skipped",
         "test/test_book.book, sheet scene, row 5: Name Not Found: 誰か",
     };
     EXPECT_EQ(problems, expected);

@@ -476,7 +476,8 @@ TEST_F(ReadingControlsTest, OnAPhoneEveryControlIsUnderTheThumbAndBigEnough)
     EXPECT_EQ(check(harness.require(std::string(kWindow) + "/Buttons")), 12);
     press("Config");
     harness.engine().layout();
-    EXPECT_EQ(check(harness.require(std::string(kPlayer) + "/Prefs")), 15);
+    // The choices, the close and the sound panel's button.
+    EXPECT_EQ(check(harness.require(std::string(kPlayer) + "/Prefs")), 16);
     harness.tap(std::string(kPlayer) + "/Prefs/Close");
     press("Log");
     harness.engine().layout();

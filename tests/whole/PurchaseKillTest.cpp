@@ -151,14 +151,16 @@ class PurchaseKillTest : public testing::ProgramTest {
 protected:
     fs::path record() const { return dir / "profile" / "preferences.dat"; }
 
-    // A returning player (the terms accepted) with points of both kinds and nothing bought.
+    // A returning player (the terms accepted) with points of both kinds and nothing bought, whose
+    // daily bonus is taken for every day of the run, so that only purchases change the points.
     void startingRecord()
     {
         fs::remove_all(dir / "profile");
         fs::create_directories(dir / "profile");
         PreferenceMap const values{{std::string(Const::SAVE_INIT), "1"},
             {std::string(Const::SAVE_POINT_FREE), std::to_string(kFreeAtStart)},
-            {std::string(Const::SAVE_POINT_BUY), std::to_string(kBoughtAtStart)}};
+            {std::string(Const::SAVE_POINT_BUY), std::to_string(kBoughtAtStart)},
+            {std::string(Const::SAVE_REWARD_DAY), "99991231"}};
         std::ofstream(record(), std::ios::binary) << encodePreferences(values);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/MixerAudio.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -18,10 +20,26 @@ int mixerVolume(float volume, bool muted) { return muted ? 0 : static_cast<int>(
 
 int milliseconds(double seconds) { return static_cast<int>(seconds * 1000 + 0.5); }
 
+// ALSA writes every step of a failed device search to stderr; the one line that matters is ours.
+void quietAlsa(char const*, int, char const*, int, char const*, ...) {}
+
+void silenceAlsa()
+{
+    using Handler = void (*)(char const*, int, char const*, int, char const*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa)
+        alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsa);
+}
+
 }
 
 MixerAudio::MixerAudio(std::filesystem::path resource_root) : root_(std::move(resource_root))
 {
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::info(std::string("Audio: no sound system (") + SDL_GetError() + "); the game goes on silent");
         return;
