@@ -24,7 +24,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/WebPage.h"
 #endif
-#include "platform/audio/MixerAudio.h"
+#include "platform/audio/DeviceAudio.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layout.h"
@@ -386,7 +386,7 @@ int run(Options const& options)
                 return false;
             }
             if (!options.headless)
-                audio = std::make_unique<MixerAudio>(resources);
+                audio = openDeviceAudio(resources);
             game = std::make_unique<GameSession>(*data, settings, system.get(), audio.get());
             game->load(engine, scene_file);
             return true;

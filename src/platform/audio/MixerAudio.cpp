@@ -1,4 +1,5 @@
 #include "platform/audio/MixerAudio.h"
+#include "platform/audio/DeviceAudio.h"
 
 #include <dlfcn.h>
 
@@ -190,6 +191,11 @@ void MixerAudio::applyPause(bool paused)
         Mix_Resume(-1);
         switchMusic();
     }
+}
+
+std::unique_ptr<Audio> openDeviceAudio(std::filesystem::path const& resource_root)
+{
+    return std::make_unique<MixerAudio>(resource_root);
 }
 
 }
