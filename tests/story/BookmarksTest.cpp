@@ -413,8 +413,9 @@ TEST_F(BookmarksTest, ABookmarkNamingNoStoryOfTheBooksIsRefusedWithANoticeAndCha
         seconds(3);
         EXPECT_TRUE(shown(kList)) << "the list stays";
         EXPECT_EQ(game().isNovelReading, c.in_story);
-        if (c.in_story)
+        if (c.in_story) {
             EXPECT_EQ(player().currentText(), line);
+        }
         EXPECT_EQ(record.kashi_main, progress) << "no chapter is marked read";
         EXPECT_EQ(record.adv_auto, adv_auto);
         EXPECT_EQ(player().saves().slot(NovelSaveManager::kAutoMainSlot).title, autosave) << "the autosave stays";
