@@ -143,6 +143,9 @@ public:
     SCENE_ID now_scene_id = SCENE_ID::U1;
     SCENE_ID next_scene_id = SCENE_ID::U1;
     SCENE_ID save_parent_id = SCENE_ID::None;
+    // What was current as a save list opened: a list left while reading goes back to it, which is
+    // the list itself (U9) for a story read from the list.
+    SCENE_ID list_opened_over = SCENE_ID::None;
     int32_t select_char_no = 0;
     int32_t select_story_kbn = 0;
     int32_t select_story_no = 0;

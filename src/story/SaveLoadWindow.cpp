@@ -69,7 +69,7 @@ void leaveSaveList(GameController& game)
     if (!game.isNovelReading)
         game.RestoreWindowBeforeLoading();
     else if (game.next_scene_id == SCENE_ID::U9)
-        game.next_scene_id = game.save_parent_id;
+        game.next_scene_id = game.list_opened_over == SCENE_ID::None ? game.save_parent_id : game.list_opened_over;
 }
 
 }

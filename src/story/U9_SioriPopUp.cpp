@@ -43,6 +43,7 @@ void U9_SioriPopUp::enterList()
     g.sinario_flg = false;
     if (g.next_scene_id != SCENE_ID::U9)
         g.save_parent_id = g.next_scene_id;
+    g.list_opened_over = g.next_scene_id;
     g.next_scene_id = SCENE_ID::U9;
 }
 
