@@ -399,9 +399,11 @@ int run(Options const& options)
             if (game)
                 game->flush();
         };
-        release = [&game] {
+        // The sound goes with the game, before the window takes SDL down.
+        release = [&game, &audio] {
             if (game)
                 game->close();
+            audio.reset();
         };
     } else {
         load = [scene_file = assets / options.scene](Engine& engine, LayoutLoader& loader) {

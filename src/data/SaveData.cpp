@@ -282,7 +282,9 @@ void SaveData::init()
     fukidashi = balloon ? *balloon == 1 : true;
     init_kbn = storedInt(Const::SAVE_INIT).value_or(0);
     reward_claims.clear();
-    for (auto claim : save_text::split(storedText(Const::SAVE_REWARD_CLAIMS), ','))
+    // The views point into the text, which must outlive the loop.
+    std::string const claims = storedText(Const::SAVE_REWARD_CLAIMS);
+    for (auto claim : save_text::split(claims, ','))
         if (!claim.empty())
             reward_claims.emplace_back(claim);
     reward_day = storedInt(Const::SAVE_REWARD_DAY).value_or(0);
