@@ -7,7 +7,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/JsonLinesSink.h"
 #include "RecordingSink.h"
-#include "../services/SpecialFiles.h"
+#include "../services/NonRegularFiles.h"
 #include "../services/TempFolder.h"
 
 namespace qm {
@@ -89,13 +89,13 @@ TEST(JsonLinesSink, WritesEachReportAsOneLineUnchanged)
 
 TEST(JsonLinesSink, AnythingButAFileInItsPlaceIsKeptAsideNeverFollowedAndANewFileIsBegun)
 {
-    for (test::SpecialFile const& special : test::kSpecialFiles) {
-        SCOPED_TRACE(special.what);
+    for (test::NonRegularFile const& odd : test::kNonRegularFiles) {
+        SCOPED_TRACE(odd.what);
         test::TempFolder folder;
         auto const file = folder / "analytics.jsonl";
         auto const outside = folder / "outside.txt";
         test::writeFile(outside, "not the game's");
-        special.make(file, outside);
+        odd.make(file, outside);
         {
             JsonLinesSink sink(file);
             sink.write(AnalyticsEvent{"U_2_3", "MainStory_ReadStory", std::string("kashi_main_001_en"), 1, "s"});

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "LogCapture.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 #include "TempFolder.h"
 #include "platform/services/Clock.h"
 #include "platform/services/LogFile.h"
@@ -134,14 +134,14 @@ TEST(LogFile, LongLogIsKeptAsTheOlderOne)
 
 TEST(LogFile, AnythingButAFileInItsPlaceIsKeptAsideNeverFollowedAndANewLogIsBegun)
 {
-    for (test::SpecialFile const& special : test::kSpecialFiles) {
-        SCOPED_TRACE(special.what);
+    for (test::NonRegularFile const& odd : test::kNonRegularFiles) {
+        SCOPED_TRACE(odd.what);
         test::TempFolder folder;
         test::LogCapture quiet;
         auto const file = folder / "log.txt";
         auto const outside = folder / "outside.txt";
         test::writeFile(outside, "not the game's");
-        special.make(file, outside);
+        odd.make(file, outside);
         {
             auto sink = LogFile::open(file, 0);
             ASSERT_NE(sink, nullptr);

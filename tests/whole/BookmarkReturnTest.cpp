@@ -17,16 +17,6 @@ namespace {
 constexpr char const* kReaderBack = testing::PlayerSteps::kReaderBack;
 constexpr char const* kHeaderBack = "TopMenu/SceneTitle/Back";
 
-// The registered screens shown, the settings (shown over a screen) left out.
-std::vector<std::string> shownScreens(Engine& engine)
-{
-    std::vector<std::string> shown;
-    for (SCENE_ID id : kRegisteredScenes)
-        if (Object* panel = engine.find(sceneIdName(id)); id != SCENE_ID::U7 && panel && panel->activeSelf())
-            shown.push_back(sceneIdName(id));
-    return shown;
-}
-
 TEST(BookmarkReturn, TheScreenTheListWasOpenedOverComesBackWithItsHeader)
 {
     testing::PlayedGame game("bookmark-return");
@@ -98,7 +88,7 @@ TEST(BookmarkReturn, TheCommonMenuLeavesTheShopListAfterTheBookmarkChooser)
         ASSERT_NO_FATAL_FAILURE(player.taps({kMenu, "PopUpLayer/Kyotu/Bg/Main"}));
         ASSERT_NO_FATAL_FAILURE(player.until("U2_1"));
         game.frame(60);
-        EXPECT_EQ(shownScreens(game.engine()), std::vector<std::string>{"U2_1"});
+        EXPECT_EQ(testing::shownScreens(game.engine()), std::vector<std::string>{"U2_1"});
         EXPECT_EQ(game.headerFault(), "");
         EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
     }
@@ -131,12 +121,12 @@ TEST(BookmarkReturn, AListOpenedOverAStoryReadFromTheListLeadsBackToIt)
     ASSERT_NO_FATAL_FAILURE(player.taps({"NovelLayer/Kyotu/Bg/Siori", "NovelLayer/U9_SioriPopUp/Bg/Siori",
         "NovelLayer/SaveLoad/Top/Back", kReaderBack, "NovelLayer/SaveLoad/Top/Back"}));
     ASSERT_NO_FATAL_FAILURE(player.until("U4_3"));
-    EXPECT_EQ(shownScreens(game.engine()), std::vector<std::string>{"U4_3"});
+    EXPECT_EQ(testing::shownScreens(game.engine()), std::vector<std::string>{"U4_3"});
     EXPECT_EQ(game.headerFault(), "");
     ASSERT_NO_FATAL_FAILURE(player.taps({"TopMenu/SceneTitle/Info", "PopUpLayer/Kyotu/Bg/Main"}));
     ASSERT_NO_FATAL_FAILURE(player.until("U2_1"));
     game.frame(60);
-    EXPECT_EQ(shownScreens(game.engine()), std::vector<std::string>{"U2_1"});
+    EXPECT_EQ(testing::shownScreens(game.engine()), std::vector<std::string>{"U2_1"});
     EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
 }
 

@@ -260,4 +260,14 @@ std::vector<std::string> visibleFaults(Engine& engine)
     return faults;
 }
 
+
+std::vector<std::string> shownScreens(Engine& engine)
+{
+    std::vector<std::string> shown;
+    for (SCENE_ID id : kRegisteredScenes)
+        if (Object* panel = engine.find(sceneIdName(id)); id != SCENE_ID::U7 && panel && panel->activeSelf())
+            shown.push_back(sceneIdName(id));
+    return shown;
+}
+
 }

@@ -60,6 +60,9 @@ private:
 // Why a finger cannot tap the object now (covered, inactive, off the screen...); empty when it can.
 std::string whyNotTappable(Engine& engine, Object& object);
 
+// The registered screens shown, the settings (shown over a screen) left out.
+std::vector<std::string> shownScreens(Engine& engine);
+
 // Every button, toggle and field a tap would reach now, by path.
 std::vector<std::string> tappables(Engine& engine);
 

@@ -12,16 +12,6 @@
 namespace qm {
 namespace {
 
-// The registered screens shown, the settings (shown over a screen) left out.
-std::vector<std::string> shownScreens(Engine& engine)
-{
-    std::vector<std::string> shown;
-    for (SCENE_ID id : kRegisteredScenes)
-        if (Object* panel = engine.find(sceneIdName(id)); id != SCENE_ID::U7 && panel && panel->activeSelf())
-            shown.push_back(sceneIdName(id));
-    return shown;
-}
-
 TEST(QuickBack, TheBackKeyDuringAScreenChangeLeavesOneScreenShown)
 {
     struct Case {
@@ -49,7 +39,7 @@ TEST(QuickBack, TheBackKeyDuringAScreenChangeLeavesOneScreenShown)
             game.frame();
         }
         game.frame(120);
-        EXPECT_EQ(shownScreens(game.engine()), c.shown);
+        EXPECT_EQ(testing::shownScreens(game.engine()), c.shown);
         EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
     }
 }
