@@ -160,6 +160,8 @@ std::optional<std::string> AppLoop::whyNotTappable(std::string const& path)
     auto const where = tapPosition(path);
     if (auto const* problem = std::get_if<std::string>(&where))
         return *problem;
+    if (std::string why = engine_.whyNotSettled(engine_.require(path)); !why.empty())
+        return why;
     return std::nullopt;
 }
 

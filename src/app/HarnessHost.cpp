@@ -26,6 +26,8 @@ std::optional<std::string> HarnessHost::whyNotTappable(std::string const& path)
 {
     if (std::string why = harness_.whyNotTappable(path); !why.empty())
         return why;
+    if (std::string why = harness_.engine().whyNotSettled(harness_.require(path)); !why.empty())
+        return why;
     return std::nullopt;
 }
 

@@ -40,7 +40,8 @@ public:
     virtual ~ScriptHost() = default;
     virtual std::optional<std::string> runFrames(long frames) = 0;
     virtual std::optional<std::string> tap(std::string const& path) = 0;
-    // Why a tap on `path` could not be done now; nothing when it could.
+    // Why a player would not tap `path` now (`await`): a tap could not be done, or what it lies on
+    // is still fading or moving in; nothing when it is ready.
     virtual std::optional<std::string> whyNotTappable(std::string const& path) = 0;
     virtual std::optional<std::string> type(std::string const& path, std::string const& text) = 0;
     virtual std::optional<std::string> flick(FlickDirection direction) = 0;

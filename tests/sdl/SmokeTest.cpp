@@ -220,9 +220,11 @@ TEST_F(SmokeTest, TheGameStartsAndKeepsThePlayerRecordAcrossRuns)
     scene.clear();
     for (bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "window");
-        // The game scene is loaded by a thread in real time: headless frames run unpaced, so they
-        // get room for a loaded machine.
-        std::vector<std::string> args{"--frames", headless ? "3000" : "60", "--dump-tree", dump_file.string()};
+        // The game scene is loaded by a thread in real time: the run lasts until the first start's
+        // terms take a tap, however long the machine takes.
+        fs::path const script = dir / "until-terms.txt";
+        std::ofstream(script) << "await PopUpLayer/KiyakuPopUp/Bg/Toggle\n";
+        std::vector<std::string> args{"--script", script.string(), "--dump-tree", dump_file.string()};
         if (headless)
             args.push_back("--headless");
         ProcessResult const r = run(args, {"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
@@ -301,7 +303,7 @@ TEST_F(SmokeTest, PlayIsScriptedAsTheGameIsAndAsksBeforeLeavingTheScene)
         fs::path const script = dir / (mode + "-play.txt");
         fs::path const asked = dir / (mode + "-asked.txt");
         fs::path const after = dir / (mode + "-after.txt");
-        std::ofstream(script) << "wait 30\n"
+        std::ofstream(script) << "await NovelPlayer/Game/Window/Buttons/Back\n"
                                  "tap NovelPlayer/Game/Window/Buttons/Back\n"
                                  "dump " << asked.string() << "\n"
                                  "tap NovelPlayer/Confirm/Box/Yes\n"
@@ -425,22 +427,23 @@ TEST_F(SmokeTest, ScriptFingersTheBackKeyAndTheWheelReachTheGame)
         // The terms' "I agree" lies at 155..595 x 452..532: pressed there by one finger while a
         // second one comes and goes without a tap; the wheel over the home screen's pages turns
         // them; the shop is left by the back key.
-        std::ofstream(script) << "wait 300\n"
+        std::ofstream(script) << "await PopUpLayer/KiyakuPopUp/Bg/Toggle\n"
                                  "pointer down 375 492\n"
                                  "pointer down 700 1300 1\n"
                                  "pointer cancel 700 1300 1\n"
                                  "pointer up 375 492\n"
+                                 "await PopUpLayer/KiyakuPopUp/Bg/StartGame\n"
                                  "tap PopUpLayer/KiyakuPopUp/Bg/StartGame\n"
-                                 "wait 60\n"
+                                 "await U1/Pages/Viewport/Content/Menu/GoShop\n"
                                  "wheel -1 375 200\n"
                                  "wait 60\n"
                                  "dump " << turned.string() << "\n"
                                  "wheel 1 375 200\n"
-                                 "wait 60\n"
+                                 "await U1/Pages/Viewport/Content/Menu/GoShop\n"
                                  "tap U1/Pages/Viewport/Content/Menu/GoShop\n"
-                                 "wait 60\n"
+                                 "await TopMenu/SceneTitle/Back\n"
                                  "key Back\n"
-                                 "wait 60\n"
+                                 "await U1/Pages/Viewport/Content/Menu/GoShop\n"
                                  "dump " << left.string() << "\n";
         std::vector<std::string> args{"--database-file", (dir / "online.db").string(), "--script", script.string()};
         if (headless)

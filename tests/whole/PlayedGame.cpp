@@ -87,6 +87,8 @@ std::string PlayedGame::untilTappable(std::string const& path)
     for (int frames = 0;; ++frames) {
         Object* const object = engine().find(path);
         std::string why = object ? whyNotTappable(engine(), *object) : "no object at " + path;
+        if (why.empty() && object)
+            why = engine().whyNotSettled(*object);
         if (why.empty())
             return why;
         if (frames > 120 && std::chrono::steady_clock::now() > give_up)
@@ -101,8 +103,6 @@ bool PlayedGame::acceptTerms()
 {
     if (!untilTappable("PopUpLayer/KiyakuPopUp/Bg/Toggle").empty())
         return false;
-    // A pop-up takes taps once its fade-in is over.
-    frame(30);
     harness_.tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
     harness_.tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
     frame(60);

@@ -28,8 +28,8 @@ public:
     Engine& engine() { return harness_.engine(); }
     // One frame as the program's loop runs it.
     void frame(int count = 1);
-    // Frames until `path` takes a tap, bounded by real time (the boot loader is a thread);
-    // empty when it does, else why not.
+    // Frames until `path` takes a tap and has settled (faded or moved in), bounded by real time
+    // (the boot loader is a thread); empty when it does, else why not.
     std::string untilTappable(std::string const& path);
 
     // The first start's terms of use accepted as a player does, once they have faded in; false
