@@ -165,18 +165,20 @@ std::optional<ScriptStep> parseLine(std::string_view line, std::string& error)
         }
         return word;
     };
-    if (command == "wait") {
-        auto const word = needsOneWord("a number of frames");
+    if (command == "wait" || command == "sleep") {
+        bool const frames = command == "wait";
+        auto const word = needsOneWord(frames ? "a number of frames" : "a number of milliseconds");
         if (!word)
             return std::nullopt;
-        long frames = 0;
-        auto const [end, code] = std::from_chars(word->data(), word->data() + word->size(), frames);
-        if (code != std::errc{} || end != word->data() + word->size() || frames < 0 || frames > 100'000'000) {
-            error = "wait needs a number of frames from 0, not \"" + std::string(*word) + "\"";
+        long count = 0;
+        auto const [end, code] = std::from_chars(word->data(), word->data() + word->size(), count);
+        if (code != std::errc{} || end != word->data() + word->size() || count < 0 || count > 100'000'000) {
+            error = std::string(command) + (frames ? " needs a number of frames" : " needs a number of milliseconds")
+                + " from 0, not \"" + std::string(*word) + "\"";
             return std::nullopt;
         }
-        step.kind = ScriptStep::Kind::Wait;
-        step.frames = frames;
+        step.kind = frames ? ScriptStep::Kind::Wait : ScriptStep::Kind::Sleep;
+        (frames ? step.frames : step.milliseconds) = count;
     } else if (command == "tap" || command == "await" || command == "screenshot" || command == "dump") {
         bool const on_object = command == "tap" || command == "await";
         auto const word = needsOneWord(on_object ? "an object path" : "a file name");
@@ -282,6 +284,9 @@ std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, Scrip
         std::optional<std::string> failure;
         switch (step.kind) {
         case ScriptStep::Kind::Wait: failure = host.runFrames(step.frames); break;
+        // Frames of a script come as fast as the machine makes them; real time for the game's own
+        // threads (a request, a password's hash) passes here without the game counting it.
+        case ScriptStep::Kind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds)); break;
         case ScriptStep::Kind::Await: failure = awaitTappable(host, step.target, await_limit); break;
         case ScriptStep::Kind::Tap: failure = host.tap(step.target); break;
         case ScriptStep::Kind::Type: failure = host.type(step.target, step.text); break;

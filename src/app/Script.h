@@ -15,10 +15,11 @@ enum class FlickDirection { Left, Right, Up, Down };
 
 // One line of a play script.
 struct ScriptStep {
-    enum class Kind { Wait, Await, Tap, Type, Flick, Screenshot, Dump, Input };
+    enum class Kind { Wait, Sleep, Await, Tap, Type, Flick, Screenshot, Dump, Input };
     Kind kind = Kind::Wait;
     int line = 0;
     long frames = 0;               // Wait
+    long milliseconds = 0;         // Sleep: real time with no frame
     std::string target;            // Await, Tap, Type: object path; Screenshot, Dump: file
     std::string text;              // Type
     FlickDirection direction = FlickDirection::Left;

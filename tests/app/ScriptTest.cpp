@@ -15,11 +15,12 @@ TEST(Script, ParsesEveryStep)
                               "flick left\n"
                               "flick down\n"
                               "screenshot shots/shop.png\n"
-                              "dump tree.txt\n");
+                              "dump tree.txt\n"
+                              "sleep 1500\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<ScriptStep>>(result))
         << std::get<ScriptError>(result).message;
     auto const& steps = std::get<std::vector<ScriptStep>>(result);
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 30);
     EXPECT_EQ(steps[0].line, 2);
@@ -34,6 +35,8 @@ TEST(Script, ParsesEveryStep)
     EXPECT_EQ(steps[5].target, "shots/shop.png");
     EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Dump);
     EXPECT_EQ(steps[6].line, 9);
+    EXPECT_EQ(steps[7].kind, ScriptStep::Kind::Sleep);
+    EXPECT_EQ(steps[7].milliseconds, 1500);
 }
 
 // Raw input: what a hand or a key does, one event a frame.

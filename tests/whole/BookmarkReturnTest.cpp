@@ -130,5 +130,33 @@ TEST(BookmarkReturn, AListOpenedOverAStoryReadFromTheListLeadsBackToIt)
     EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
 }
 
+// The favourite stories opened from the common menu over the main story's pair screen, whose
+// autosave button is shown: nothing of the pair screen shows over them or takes a tap, and the
+// button is there again once they are left.
+TEST(BookmarkReturn, TheFavouritesOverThePairScreenLeaveItsAutosaveButtonBeneath)
+{
+    testing::PlayedGame game("favourites-over-pair");
+    ASSERT_TRUE(game.acceptTerms());
+    testing::PlayerSteps player(game);
+    // A chapter begun and left: the pair screen offers its autosave.
+    ASSERT_NO_FATAL_FAILURE(player.taps({"U1/Pages/Viewport/Content/Menu/GoMain", "U2_1/Body/Info/GoVolumes",
+        "U2_2/Body/List/Viewport/Content/1", "U2_3/Body/ReadButton", "NovelLayer/NovelPlayer/Game/Advance",
+        kReaderBack, kHeaderBack}));
+    ASSERT_NO_FATAL_FAILURE(player.until("U2_1"));
+    ASSERT_EQ(game.untilTappable("AutoSaveButton"), "");
+
+    ASSERT_NO_FATAL_FAILURE(player.taps({"TopMenu/SceneTitle/Info", "PopUpLayer/Kyotu/Bg/Siori",
+        "PopUpLayer/U9_SioriPopUp/Bg/Okiniiri"}));
+    ASSERT_NO_FATAL_FAILURE(player.until("U9"));
+    EXPECT_EQ(game.headerFault(), "");
+    EXPECT_NE(testing::whyNotTappable(game.engine(), game.engine().require("AutoSaveButton")), "");
+    for (std::string const& path : testing::tappables(game.engine()))
+        EXPECT_TRUE(path.starts_with("U9/")) << path << " takes taps over the favourites";
+    ASSERT_NO_FATAL_FAILURE(player.tap("U9/Top/Back"));
+    ASSERT_NO_FATAL_FAILURE(player.until("U2_1"));
+    EXPECT_EQ(game.untilTappable("AutoSaveButton"), "");
+    EXPECT_EQ(game.takeErrors(), std::vector<std::string>{});
+}
+
 }
 }

@@ -5,7 +5,7 @@
 // the last steps.
 //
 // QM_MONKEY_SEED replays a seed ("random": a new one; a fixed one by default); QM_MONKEY_MINUTES sets the minutes of game time (3 by default);
-// QM_MONKEY_DUMP=FILE writes the object tree (and FILE.png, the screen) where no way leads out.
+// QM_MONKEY_DUMP=FILE writes the object tree (and FILE.png, the screen) where the run fails.
 
 #include <gtest/gtest.h>
 
@@ -127,13 +127,19 @@ public:
             if (game_.screen() != here)
                 return "";
         }
-        if (std::getenv("QM_MONKEY_DUMP")) {
-            std::ofstream(std::getenv("QM_MONKEY_DUMP")) << dumpTree(game_.engine().root());
-            writeScreenshot(game_.engine().captureScreen(), std::string(std::getenv("QM_MONKEY_DUMP")) + ".png");
-        }
+        dump();
         HitResult const hit = game_.engine().pointer().hitTest({kCanvasWidth / 2, kCanvasHeight / 2});
         return "no tap, swipe or back key leads anywhere from " + here + "; the middle of the screen is "
             + (hit.target ? hit.target->path() : std::string("nothing"));
+    }
+
+    // The object tree and the screen, where QM_MONKEY_DUMP says.
+    void dump()
+    {
+        if (char const* file = std::getenv("QM_MONKEY_DUMP")) {
+            std::ofstream(file) << dumpTree(game_.engine().root());
+            writeScreenshot(game_.engine().captureScreen(), std::string(file) + ".png");
+        }
     }
 
     bool stillTooLong() const { return frames_ - changed_at_ > kStillFrames; }
@@ -371,6 +377,8 @@ TEST(Monkey, RandomPlayNeverLogsAnErrorOrEndsWhereNothingLeadsOut)
         std::string problem = monkey.act();
         if (problem.empty() && monkey.stillTooLong())
             problem = monkey.searchWayOut();
+        else if (!problem.empty())
+            monkey.dump();
         ASSERT_EQ(problem, "") << "seed " << seed << ", at frame " << monkey.frames() << ", the last steps:\n"
                                << monkey.lastSteps();
     }

@@ -31,10 +31,10 @@ std::filesystem::path freshFolder(std::string const& name)
     return folder;
 }
 
-InstallSettings offline(std::filesystem::path const& folder)
+InstallSettings offline(std::filesystem::path const& folder, std::filesystem::path const& database)
 {
     InstallSettings settings;
-    settings.database_file = (folder / "online.db").string();
+    settings.database_file = (database.empty() ? folder / "online.db" : database).string();
     // The camera's album in the run's folder, and a share that opens nothing.
     settings.gallery_dir = (folder / "album").string();
     settings.opener = "true";
@@ -43,7 +43,7 @@ InstallSettings offline(std::filesystem::path const& folder)
 
 }
 
-PlayedGame::PlayedGame(std::string const& name, PreferenceMap const& record)
+PlayedGame::PlayedGame(std::string const& name, PreferenceMap const& record, std::filesystem::path const& database)
     : folder_(freshFolder(name)), harness_({QM_BUILD_DIR "/resources", QM_SOURCE_DIR "/assets/layouts", nullptr})
 {
     log::setStderrEnabled(false);
@@ -55,7 +55,7 @@ PlayedGame::PlayedGame(std::string const& name, PreferenceMap const& record)
     data.ensure();
     if (!record.empty())
         std::ofstream(folder_ / "profile" / "preferences.dat", std::ios::binary) << encodePreferences(record);
-    game_.emplace(data, offline(folder_));
+    game_.emplace(data, offline(folder_, database));
     game_->load(harness_.engine(), QM_SOURCE_DIR "/assets/scene.json");
 }
 
@@ -126,12 +126,13 @@ std::string PlayedGame::screen()
     for (char const* part : {"U20/Hikitugi", "U20/Hikitugi/Caution"})
         if (Object* inner = engine().find(part); inner && inner->activeInHierarchy())
             name += "+" + inner->name();
-    // A pop-up inside the screen's own panel: a child (or a child of its body) with a dimmer.
+    // A pop-up inside the screen's own panel: a child (or a child of its body) with a dimmer; and
+    // the text-mode reader of a story, which has a title bar of its own in place of the header.
     if (Object* panel = engine().find(name))
         for (Object* holder : {panel, panel->find("Body")})
             if (holder)
                 for (auto const& child : holder->children())
-                    if (child->activeInHierarchy() && child->child("Dim"))
+                    if (child->activeInHierarchy() && (child->child("Dim") || child->name() == "LogStory"))
                         name += "+" + child->name();
     if (Object* layer = game->pop_up_layer.get())
         for (auto const& child : layer->children())
@@ -167,8 +168,10 @@ std::string PlayedGame::headerFault()
         if (!shown(header->find(part)))
             return here + " is shown without its header (" + part + " hidden)";
     }
+    // The button belongs to the pair screens; a screen opened over one (the favourites) covers it.
     bool const pair_screen = id == SCENE_ID::U2_1 || id == SCENE_ID::U3_1;
-    if (Object* button = game->autoSaveBtnObj.get(); !pair_screen && button && button->activeInHierarchy())
+    if (Object* button = game->autoSaveBtnObj.get();
+        !pair_screen && button && button->activeInHierarchy() && whyNotTappable(engine(), *button).empty())
         return "the autosave button is shown over " + here;
     return "";
 }

@@ -18,14 +18,17 @@ namespace qm::testing {
 class PlayedGame {
 public:
     // `record`: what the player's store holds before the start (a returning player); empty for a
-    // first start.
-    explicit PlayedGame(std::string const& name, PreferenceMap const& record = {});
+    // first start. `database`: the embedded online database's file, for devices that share one;
+    // the run's own when empty.
+    explicit PlayedGame(std::string const& name, PreferenceMap const& record = {}, std::filesystem::path const& database = {});
     ~PlayedGame();
     PlayedGame(PlayedGame const&) = delete;
     PlayedGame& operator=(PlayedGame const&) = delete;
 
     Harness& harness() { return harness_; }
     Engine& engine() { return harness_.engine(); }
+    // The player's data folder.
+    std::filesystem::path profile() const { return folder_ / "profile"; }
     // One frame as the program's loop runs it.
     void frame(int count = 1);
     // Frames until `path` takes a tap and has settled (faded or moved in), bounded by real time
@@ -41,7 +44,8 @@ public:
     std::string screen();
     // What is wrong with the header over the screen shown bare (no story, pop-up, list or fade
     // over it): a screen that leaves by the header without the header's back (the home screen
-    // without its title; screens with a back of their own are not asked), or the autosave button over a screen other than the two pair screens.
+    // without its title; screens with a back of their own are not asked), or the autosave button
+    // over a screen other than the two pair screens where a finger can reach it.
     // Empty when nothing is, and while anything lies over the screen.
     std::string headerFault();
     // Error lines logged since the last call.
