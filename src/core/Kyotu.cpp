@@ -68,6 +68,11 @@ bool Kyotu::destinationShown(SCENE_ID destination) const
 void Kyotu::leaveTo(SCENE_ID destination)
 {
     target_id = destination;
+    leaveFor(destination);
+}
+
+void Kyotu::leaveFor(SCENE_ID destination)
+{
     game().changeScene(1, game().getNowSceneID(), destination, -1);
     header().fadeMenu(true, true, true, 0, Const::FADE_TIME_DEF);
     header().fadeSubTitle(0, Const::FADE_TIME_DEF);

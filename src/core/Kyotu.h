@@ -39,6 +39,8 @@ public:
     void room();
     void setting();
     void close();
+    // From the screen shown to `destination`, the header fading out as the menu's entries leave.
+    static void leaveFor(SCENE_ID destination);
 
 private:
     // The side-story menu entry differs from the main-story one only in these.

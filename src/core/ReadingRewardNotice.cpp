@@ -5,8 +5,8 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/GameController.h"
+#include "core/PointBalance.h"
 #include "data/ReadingRewards.h"
-#include "data/UtilPoint.h"
 #include "platform/base/Log.h"
 
 #include <array>
@@ -20,7 +20,6 @@ LocalizeString const kSideEnd{"「{0}」 読了", "End of \"{0}\""};
 LocalizeString const kPoints{"+{0} ポイント", "+{0} points"};
 LocalizeString const kWithVolume{"+{0} ポイント（{1}読了ボーナス +{2}）", "+{0} points ({1} finished: +{2})"};
 LocalizeString const kDaily{"今日のボーナス +{0} ポイント", "Daily bonus: +{0} points"};
-LocalizeString const kBalance{"所持ポイント {0}", "You have {0} points"};
 
 std::string format(LocalizeString const& pattern, std::initializer_list<std::string> values)
 {
@@ -31,7 +30,7 @@ std::string format(LocalizeString const& pattern, std::initializer_list<std::str
     return text;
 }
 
-std::string balanceLine(GameController const& game) { return format(kBalance, {std::to_string(Util::getPoint(*game.save_data))}); }
+std::string balanceLine(GameController const& game) { return balanceText(*game.save_data); }
 
 }
 

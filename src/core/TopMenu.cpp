@@ -3,6 +3,8 @@
 #include "core/Flick.h"
 #include "core/GameController.h"
 #include "core/Kyotu.h"
+#include "core/PointBalance.h"
+#include "core/PointsAdvice.h"
 #include "core/ListViewController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -165,6 +167,8 @@ void registerMenuBehaviours(BehaviourRegistry& registry)
 {
     registry.add<TopMenu>(std::string(TopMenu::kTypeName));
     registry.add<Kyotu>(std::string(Kyotu::kTypeName));
+    registry.add<PointsAdvice>(std::string(PointsAdvice::kTypeName));
+    registry.add<PointBalance>(std::string(PointBalance::kTypeName));
     registry.add<ListViewController>(std::string(ListViewController::kTypeName));
     registry.add<Flick>(std::string(Flick::kTypeName));
 }

@@ -20,10 +20,20 @@ namespace {
 
 GameController& game() { return *GameController::Instance; }
 
-std::string kindTitle(int kind)
+const LocalizeString characterKindFmt{"{0}の{1}", "{0}'s {1}"};
+
+// The kind, with the character's name for the kinds that are the character's own (room items
+// are everyone's).
+std::string kindTitle(int kind, int character)
 {
-    auto const& names = StringTable::Instance().itemNames;
-    return kind >= 0 && kind < static_cast<int>(names.size()) ? names[static_cast<size_t>(kind)].GetString() : "";
+    StringTable const& table = StringTable::Instance();
+    auto const& names = table.itemNames;
+    if (kind < 0 || kind >= static_cast<int>(names.size()))
+        return "";
+    std::string const name = names[static_cast<size_t>(kind)].GetString();
+    if (isRoomKind(kind) || character < 1 || character >= static_cast<int>(table.charaNames.size()))
+        return name;
+    return StrManager::format(characterKindFmt.GetString(), {table.charaNames[static_cast<size_t>(character)].GetString(), name});
 }
 
 }
@@ -40,7 +50,7 @@ void U4_3::Restore()
 {
     Scene::Restore();
     game().select_char_no = current_char_no;
-    showShopHeader(kindTitle(game().select_item_kbn));
+    showShopHeader(kindTitle(game().select_item_kbn, current_char_no));
     game().ShowBg(true);
 }
 
@@ -94,7 +104,7 @@ void U4_3::commonScene()
         }
     }
     save.saveAll();
-    showShopHeader(kindTitle(k));
+    showShopHeader(kindTitle(k, c));
     LoadingScreen::Instance().Hide();
 }
 

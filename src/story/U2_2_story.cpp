@@ -2,7 +2,9 @@
 
 #include "content/StrManager.h"
 #include "content/TextParse.h"
+#include "content/Util.h"
 #include "core/GameController.h"
+#include "data/ReadingRewards.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
@@ -19,6 +21,8 @@ GameController& game() { return *GameController::Instance; }
 
 const LocalizeString comingSoon{"Coming Soon {0}年{1}月公開予定！", "Coming Soon {0}/{1}"};
 const LocalizeString comingSoonUnknown{"Coming Soon -年-月公開予定！", "Coming Soon --/--"};
+const LocalizeString progressStr{"{0}/{1}章 読了・次は{2}「{3}」", "{0}/{1} read · Next: {2} {3}"};
+const LocalizeString finishedStr{"全{0}章 読了", "All {0} chapters read"};
 
 bool allDigits(std::string_view text)
 {
@@ -66,11 +70,39 @@ void U2_2_story::SetReleaseInfo()
         button.interactable = false;
         image.setSprite(hikassei);
         label.setColor(hikasseiTextColor);
+        showProgress(false);
     } else {
         button.interactable = true;
         image.setSprite(normal);
         label.setColor(normalTextColor);
+        showProgress(true);
     }
+}
+
+void U2_2_story::showProgress(bool shown)
+{
+    Object* progress = object().find("Progress");
+    if (!progress)
+        return;
+    progress->setActive(shown);
+    if (!shown)
+        return;
+    GameController const& g = game();
+    int const pair = g.select_char_no;
+    int const v = volume();
+    int const chapters = Util::getShoLastNo(pair, v);
+    int const read = rewards::chaptersRead(*g.save_data, pair, v);
+    std::optional<int> const next = rewards::nextChapter(*g.save_data, pair, v);
+    std::string text;
+    if (!next) {
+        text = StrManager::format(finishedStr.GetString(), {std::to_string(chapters)});
+    } else {
+        StrItem const* row = Util::getIdToStrItem(g.str_list->Story, rewards::chapterClaim(pair, v, *next));
+        std::string const title = row ? (g.getGengo() == 1 ? row->ENG2 : row->JP2) : std::string();
+        text = StrManager::format(progressStr.GetString(),
+            {std::to_string(read), std::to_string(chapters), StrManager::getShouStr(*next), title});
+    }
+    progress->need<Label>().setText(text);
 }
 
 void U2_2_story::goU2_3()

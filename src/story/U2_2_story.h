@@ -23,7 +23,7 @@ public:
     void declare() override;
 
     // An announced volume (in a distribution build) is disabled and shows its release month
-    // instead of its title; any other is open.
+    // instead of its title; any other is open and shows what of it was read.
     void SetReleaseInfo();
     void goU2_3();
 
@@ -36,6 +36,8 @@ public:
 
 private:
     int volume() const;
+    // Under the title: how many chapters the record has read and the first one not read yet.
+    void showProgress(bool shown);
 };
 
 }

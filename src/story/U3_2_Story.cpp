@@ -5,6 +5,7 @@
 #include "core/GameController.h"
 #include "data/SaveData.h"
 #include "core/PopUp.h"
+#include "data/ReadingRewards.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/engine/Label.h"
 #include "room/UtilKisekae.h"
@@ -19,6 +20,9 @@ namespace qm {
 namespace {
 
 GameController& game() { return *GameController::Instance; }
+
+const LocalizeString readStr{"読了", "Read"};
+const LocalizeString unreadStr{"未読", "Not read yet"};
 
 U3_2& list() { return game().GetScene(SCENE_ID::U3_2).object().need<U3_2>(); }
 
@@ -55,6 +59,12 @@ void U3_2_Story::showOwnership(bool owned, bool set_offered)
     yomuObj->setActive(owned);
     miObj->setActive(!owned);
     setObj->setActive(!owned && set_offered);
+    // What the record says of an owned story: read to its end once, or not yet.
+    if (Object* mark = object().find("ReadMark")) {
+        mark->setActive(owned);
+        bool const read = rewards::isClaimed(*game().save_data, object().name());
+        mark->need<Label>().setText((read ? readStr : unreadStr).GetString());
+    }
 }
 
 bool U3_2_Story::offersSet(StrItem const& row, Str const& str, SaveData const& record)

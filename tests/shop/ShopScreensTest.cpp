@@ -38,8 +38,8 @@ TEST_F(ShopScreensTest, EveryScreenSetsUpItsHeaderInBothLanguagesAndLeadsBack)
         char const* tops;
         char const* name_on_button;
     };
-    for (Case const& c : {Case{0, "ショップ", "柚月のショップ", "トップス", "柚月"},
-             Case{1, "Shop", "Yuzuki's Shop", "Tops", "Yuzuki"}}) {
+    for (Case const& c : {Case{0, "ショップ", "柚月のショップ", "柚月のトップス", "柚月"},
+             Case{1, "Shop", "Yuzuki's Shop", "Yuzuki's Tops", "Yuzuki"}}) {
         SCOPED_TRACE(c.gengo);
         setLanguage(c.gengo);
         openShop();

@@ -2,29 +2,20 @@
 // side-story list and the dress-up editor; after every kill the record on disk, and the game
 // started again on it, must agree on points and ownership: every point spent bought something
 // owned, nothing owned was not paid for, nothing was bought twice.
-//
-// QM_KILLS sets the number of kills (a few dozen by default), QM_KILL_SEED the seed of the moments.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <random>
-#include <thread>
 
-#include <signal.h>
-
-#include "ChildProcess.h"
-#include "ProgramTest.h"
+#include "KillRun.h"
 #include "content/Const.h"
 #include "data/SaveData.h"
-#include "platform/services/AtomicFile.h"
-#include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/PreferenceFile.h"
 
 namespace qm {
@@ -147,16 +138,14 @@ struct Agreement {
     std::string problems;
 };
 
-class PurchaseKillTest : public testing::ProgramTest {
+class PurchaseKillTest : public testing::KillTest {
 protected:
-    fs::path record() const { return dir / "profile" / "preferences.dat"; }
-
     // A returning player (the terms accepted) with points of both kinds and nothing bought, whose
     // daily bonus is taken for every day of the run, so that only purchases change the points.
     void startingRecord()
     {
-        fs::remove_all(dir / "profile");
-        fs::create_directories(dir / "profile");
+        fs::remove_all(profile());
+        fs::create_directories(profile());
         PreferenceMap const values{{std::string(Const::SAVE_INIT), "1"},
             {std::string(Const::SAVE_POINT_FREE), std::to_string(kFreeAtStart)},
             {std::string(Const::SAVE_POINT_BUY), std::to_string(kBoughtAtStart)},
@@ -164,32 +153,16 @@ protected:
         std::ofstream(record(), std::ios::binary) << encodePreferences(values);
     }
 
-    std::vector<std::string> game(std::vector<std::string> args) const
-    {
-        args.insert(args.begin(), {"--headless", "--database-file", (dir / "online.db").string()});
-        return programCommand(QM_SOURCE_DIR "/assets", args);
-    }
-
     // What the record on disk says, read as the game reads it.
     Agreement agreement()
     {
         Agreement a;
-        FileRead const read = readWholeFile(record());
-        if (read.status != FileRead::Status::Ok) {
-            a.problems = "the record cannot be read";
+        testing::RecordOnDisk disk(record());
+        if (!disk.problem().empty()) {
+            a.problems = disk.problem();
             return a;
         }
-        DecodedPreferences const decoded = decodePreferences(read.bytes);
-        if (decoded.status != DecodedPreferences::Status::Ok) {
-            a.problems = "the record is damaged: " + decoded.problem;
-            return a;
-        }
-        MemoryPreferenceStore store;
-        for (auto const& [key, value] : decoded.values)
-            store.set(key, value);
-        MemoryProtectedStore secrets;
-        SaveData save(store, secrets, SavePlatform{"Other", [] { return std::string("00000000-0000-0000-0000-000000000000"); }, {}});
-        save.init();
+        SaveData const& save = disk.save();
         a.spent = kFreeAtStart + kBoughtAtStart - save.point_free - save.point_buy;
         for (Bought const& b : purchases()) {
             int const times = b.times(save);
@@ -207,23 +180,16 @@ protected:
 
     bool damagedKeptAside() const
     {
-        for (auto const& entry : fs::directory_iterator(dir / "profile"))
+        for (auto const& entry : fs::directory_iterator(profile()))
             if (entry.path().filename().string().find("damaged") != std::string::npos)
                 return true;
         return false;
     }
 };
 
-int envNumber(char const* name, int fallback)
-{
-    char const* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
 TEST_F(PurchaseKillTest, PointsAndOwnershipAgreeAfterEveryKill)
 {
-    fs::path const script = dir / "purchases.script";
-    std::ofstream(script) << kPurchases;
+    fs::path const script = writeScript(kPurchases);
 
     // The whole script once, unharmed: everything bought, and how long it takes.
     startingRecord();
@@ -238,8 +204,8 @@ TEST_F(PurchaseKillTest, PointsAndOwnershipAgreeAfterEveryKill)
     ProcessResult const start = testing::runProcess(game({"--frames", kStartFrames}), {}, std::chrono::seconds(60));
     ASSERT_EQ(start.exit_status, 0) << start.err;
 
-    int const kills = envNumber("QM_KILLS", 30);
-    unsigned const seed = static_cast<unsigned>(envNumber("QM_KILL_SEED", static_cast<int>(std::random_device{}())));
+    int const kills = this->kills();
+    unsigned const seed = this->seed();
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> moment(std::min(start.wall_ms, whole.wall_ms) * 0.9, whole.wall_ms);
     int restarts = 0;
@@ -248,17 +214,10 @@ TEST_F(PurchaseKillTest, PointsAndOwnershipAgreeAfterEveryKill)
     for (int kill = 0; kill < kills; ++kill) {
         startingRecord();
         double const at = moment(random);
-        {
-            auto const forked = std::chrono::steady_clock::now();
-            testing::ChildProcess child(game({"--script", script.string()}), {});
-            ASSERT_GT(child.pid(), 0);
-            std::this_thread::sleep_until(forked + std::chrono::microseconds(static_cast<long>(at * 1000)));
-            ::kill(child.pid(), SIGKILL);
-            child.wait(std::chrono::seconds(30));
-        }
+        ASSERT_NO_FATAL_FAILURE(killAt(script, at));
         Agreement const killed = agreement();
         // The next start reads the record as it is: it starts, keeps nothing aside, and still agrees.
-        ProcessResult const next = testing::runProcess(game({"--frames", "200"}), {}, std::chrono::seconds(60));
+        ProcessResult const next = startAgain();
         ++restarts;
         Agreement const after = agreement();
         std::string problems = killed.problems;

@@ -2,23 +2,16 @@
 // outfit in the room and puts a bookmark over a bookmark of another story; after every kill the
 // game is started again on what is on disk, and then every favourite must still have its photo,
 // and the bookmark's save and its record row must name the same story.
-//
-// QM_KILLS sets the number of kills (a few dozen by default), QM_KILL_SEED the seed of the moments.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <thread>
 
-#include <signal.h>
-
-#include "ChildProcess.h"
-#include "ProgramTest.h"
+#include "KillRun.h"
 #include "content/Const.h"
 #include "data/SaveData.h"
 #include "platform/media/ImageCodec.h"
@@ -101,16 +94,8 @@ constexpr Story kAfter{"kashi_main_001", {1, 1, 1, 1}};
 
 std::string photoNo(int n) { return std::to_string(kFirstPhoto + n); }
 
-int envNumber(char const* name, int fallback)
-{
-    char const* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
-class SaveKillTest : public testing::ProgramTest {
+class SaveKillTest : public testing::KillTest {
 protected:
-    fs::path profile() const { return dir / "profile"; }
-    fs::path record() const { return profile() / "preferences.dat"; }
     fs::path bookmark() const { return profile() / "novel" / "save_2.json"; }
 
     // A returning player whose five favourites of the first character each have a photo, and
@@ -121,7 +106,7 @@ protected:
         fs::create_directories(profile() / "novel");
         MemoryPreferenceStore store;
         MemoryProtectedStore secrets;
-        SaveData save(store, secrets, platform());
+        SaveData save(store, secrets, testing::quietPlatform());
         save.init();
         for (int n = 0; n < kFavourites; ++n) {
             StringList cells = save.kisekae[0];
@@ -146,34 +131,15 @@ protected:
         std::ofstream(bookmark(), std::ios::binary) << encodeNovelSave(side, "");
     }
 
-    static SavePlatform platform()
-    {
-        return SavePlatform{"Other", [] { return std::string("00000000-0000-0000-0000-000000000000"); }, {}};
-    }
-
-    std::vector<std::string> game(std::vector<std::string> args) const
-    {
-        args.insert(args.begin(), {"--headless", "--database-file", (dir / "online.db").string()});
-        return programCommand(QM_SOURCE_DIR "/assets", args);
-    }
-
     // What disagrees on disk: a favourite whose photo is gone, a bookmark whose row names
     // another story than its save. Empty when all agrees; `overwritten` and `bookmarked` say
     // whether the new favourite and the new bookmark are there.
     std::string disagreements(bool& overwritten, bool& bookmarked)
     {
-        FileRead const read = readWholeFile(record());
-        if (read.status != FileRead::Status::Ok)
-            return "the record cannot be read";
-        DecodedPreferences const decoded = decodePreferences(read.bytes);
-        if (decoded.status != DecodedPreferences::Status::Ok)
-            return "the record is damaged: " + decoded.problem;
-        MemoryPreferenceStore store;
-        for (auto const& [key, value] : decoded.values)
-            store.set(key, value);
-        MemoryProtectedStore secrets;
-        SaveData save(store, secrets, platform());
-        save.init();
+        testing::RecordOnDisk disk(record());
+        if (!disk.problem().empty())
+            return disk.problem();
+        SaveData const& save = disk.save();
         std::string problems;
         for (int n = 0; n < kFavourites; ++n) {
             std::string const no = Util::okiniPhotoNo(save, 1, n);
@@ -199,8 +165,7 @@ protected:
 
 TEST_F(SaveKillTest, FavouritesKeepTheirPhotosAndBookmarksTheirStoryAfterEveryKill)
 {
-    fs::path const script = dir / "saves.script";
-    std::ofstream(script) << kSaves;
+    fs::path const script = writeScript(kSaves);
 
     // The whole script once, unharmed: the favourite and the bookmark both replaced.
     startingState();
@@ -211,8 +176,8 @@ TEST_F(SaveKillTest, FavouritesKeepTheirPhotosAndBookmarksTheirStoryAfterEveryKi
     ASSERT_EQ(disagreements(overwritten, bookmarked), "");
     ASSERT_TRUE(overwritten && bookmarked) << "the script no longer overwrites both";
 
-    int const kills = envNumber("QM_KILLS", 30);
-    unsigned const seed = static_cast<unsigned>(envNumber("QM_KILL_SEED", static_cast<int>(std::random_device{}())));
+    int const kills = this->kills();
+    unsigned const seed = this->seed();
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> moment(whole.wall_ms * 0.2, whole.wall_ms);
     int restarts = 0;
@@ -221,16 +186,9 @@ TEST_F(SaveKillTest, FavouritesKeepTheirPhotosAndBookmarksTheirStoryAfterEveryKi
     for (int kill = 0; kill < kills; ++kill) {
         startingState();
         double const at = moment(random);
-        {
-            auto const forked = std::chrono::steady_clock::now();
-            testing::ChildProcess child(game({"--script", script.string()}), {});
-            ASSERT_GT(child.pid(), 0);
-            std::this_thread::sleep_until(forked + std::chrono::microseconds(static_cast<long>(at * 1000)));
-            ::kill(child.pid(), SIGKILL);
-            child.wait(std::chrono::seconds(30));
-        }
+        ASSERT_NO_FATAL_FAILURE(killAt(script, at));
         // The start after the kill puts right what it can; then what the player meets must agree.
-        ProcessResult const next = testing::runProcess(game({"--frames", "200"}), {}, std::chrono::seconds(90));
+        ProcessResult const next = startAgain();
         ++restarts;
         std::string problems = disagreements(overwritten, bookmarked);
         if (next.exit_status != 0)
