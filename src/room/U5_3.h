@@ -14,7 +14,7 @@ namespace qm {
 class U5_3 : public SceneOf<U5_3> {
 public:
     static constexpr std::string_view kTypeName = "U5_3";
-    static constexpr float kMenuShownY = 190;
+    static constexpr float kMenuShownY = -151;
     static constexpr float kMenuAwayY = 1100;
     static constexpr float kMenuX = 210;
     static constexpr float kListAwayX = 600;

@@ -58,13 +58,9 @@ void U5_3_Item_One::init(bool isOwned, bool set)
         std::string_view const story = trim(row->PARA3);
         if (isOwned)
             setAvailable = !story.empty() && gc.save_data->WasSubStoryPurchased(story);
-        if (Object* picture = self.find("Item")) {
-            Image& image = picture->need<Image>();
-            image.setSprite("Novel/Item/" + Util::getKyaraName(chara, Const::KYARA_NAME_MINI_KOMOJI) + "/Shop/"
-                + row->PARA4);
-            if (kbn == Const::SHOP_KBN_SETUP)
-                picture->setSize({190, 350});
-        }
+        if (Object* picture = self.find("Item"))
+            picture->need<Image>().setSprite(
+                "Novel/Item/" + Util::getKyaraName(chara, Const::KYARA_NAME_MINI_KOMOJI) + "/Shop/" + row->PARA4);
         if (Object* name = self.find("Text"))
             name->need<Label>().setText(StrManager::getStr(*row, 1));
         if (Object* price = self.find("UnBuy/Text"))

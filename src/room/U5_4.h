@@ -26,7 +26,7 @@ class U5_4 : public SceneOf<U5_4>, public BackAction {
 public:
     static constexpr std::string_view kTypeName = "U5_4";
     static constexpr float kMenuX = 210;
-    static constexpr float kMenuShownY = 220;
+    static constexpr float kMenuShownY = -151;
     static constexpr float kMenuAwayY = 1000;
     static constexpr float kListAwayX = 600;
     static constexpr double kSlideTime = 0.2;

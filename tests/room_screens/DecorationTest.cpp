@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/media/Resources.h"
 #include "room/U5_3_Item_One.h"
+#include "room/U5_4.h"
 #include "room/UtilKisekae.h"
 
 #include <gmock/gmock.h>
@@ -47,12 +48,7 @@ protected:
     }
     void showKind(int kind) { tapAndSettle("U5_4/Menu/Kind" + std::to_string(kind)); }
     std::string tilePath(std::string_view id) { return kContent + ("/" + std::string(id)); }
-    void tapTile(std::string_view id)
-    {
-        scrollToReach("U5_4/Item/Bg/Area/List", tilePath(id));
-        harness.tap(tilePath(id));
-        frame();
-    }
+    void tapTile(std::string_view id) { pickTile("U5_4/Item/Bg/Area/List", tilePath(id)); }
     std::vector<std::string> marked()
     {
         std::vector<std::string> names;
@@ -113,7 +109,7 @@ TEST_F(DecorationTest, TheEditorOpensFromTheRoomAndLeadsToTheOtherEditorsAndBack
     seconds(0.6);
     EXPECT_FALSE(harness.engine().find("PopUpLayer/U5_AboutSize"));
     tapAndSettle("U5_4/Item/Bg/Close");
-    EXPECT_EQ(harness.require("U5_4/Menu").localPosition().y, 220);
+    EXPECT_EQ(harness.require("U5_4/Menu").localPosition().y, U5_4::kMenuShownY);
 
     struct Case {
         char const* button;

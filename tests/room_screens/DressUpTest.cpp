@@ -43,11 +43,7 @@ protected:
         return names;
     }
     // A tap on a tile shows in the same frame.
-    void tapTile(std::string_view id)
-    {
-        harness.tap(tilePath(id));
-        frame();
-    }
+    void tapTile(std::string_view id) { pickTile("U5_3/Item/Bg/List", tilePath(id)); }
     std::string column(int col) { return outfit(1)[static_cast<size_t>(col)]; }
     // Buys a tile's item alone through its purchase pop-up.
     void buy(std::string_view id, char const* button = "Bg/BtnArea/Buy")
@@ -108,6 +104,29 @@ TEST_F(DressUpTest, FreeItemsBecomeOwnedOnTheFirstShowAndOwnedTilesComeFirst)
     showKind(1);
     EXPECT_EQ(tiles().front(), "201");
     EXPECT_THAT(markedTiles(), ElementsAre("201"));
+}
+
+TEST_F(DressUpTest, AnOwnedTilesStripUnderItsPictureShowsTheItemAndAMissBetweenThemWearsNothing)
+{
+    openEditor();
+    showKind(4);
+    std::string const apron = tilePath("203");
+    ASSERT_TRUE(shown(apron + "/Info"));
+    std::string const worn = column(Col::ACCESSORIES);
+    constexpr char const* kInfo = "PopUpLayer/U5_3_PupUpItem";
+    harness.engine().layout();
+    Rect const picture = harness.require(apron + "/Select").worldRect();
+    Rect const about = harness.require(apron + "/Info").worldRect();
+    Vec2 const between{about.x + about.w / 2, (about.y + about.h + picture.y) / 2};
+    harness.pointer(PointerEvent::Kind::Down, between);
+    frame();
+    harness.pointer(PointerEvent::Kind::Up, between);
+    seconds(0.5);
+    EXPECT_EQ(column(Col::ACCESSORIES), worn);
+    EXPECT_FALSE(harness.engine().find(kInfo));
+    tapAndSettle(apron + "/Info");
+    EXPECT_TRUE(shown(kInfo));
+    EXPECT_EQ(column(Col::ACCESSORIES), worn) << "the item's pop-up wears nothing";
 }
 
 TEST_F(DressUpTest, EachKindPutsOnAndTakesOffByItsRule)

@@ -30,12 +30,7 @@ protected:
         ASSERT_TRUE(shown("U5_5"));
     }
     std::string tilePath(std::string_view id) { return kContent + ("/" + std::string(id)); }
-    void tapTile(std::string_view id)
-    {
-        scrollToReach("U5_5/Item/Bg/List", tilePath(id));
-        harness.tap(tilePath(id));
-        frame();
-    }
+    void tapTile(std::string_view id) { pickTile("U5_5/Item/Bg/List", tilePath(id)); }
     std::vector<std::string> tiles(bool marked_only = false)
     {
         std::vector<std::string> names;

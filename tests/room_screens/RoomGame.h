@@ -39,6 +39,15 @@ protected:
     }
     StringList& outfit(int chara) { return game().save_data->kisekae[static_cast<size_t>(chara - 1)]; }
     float menuY() { return harness.require("U5_2/Menu").localPosition().y; }
+    // Picks a tile of an editor's list as a player does, on its picture, scrolled into reach: the
+    // strip under the picture of an owned item opens the item's pop-up instead.
+    void pickTile(std::string const& list, std::string const& tile)
+    {
+        std::string const picture = harness.engine().find(tile + "/Select") ? tile + "/Select" : tile;
+        scrollToReach(list, picture);
+        harness.tap(picture);
+        frame();
+    }
     // Turns the mouse wheel over a list until `path` in it can be tapped (down, then up).
     void scrollToReach(std::string const& list, std::string const& path)
     {

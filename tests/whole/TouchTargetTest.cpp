@@ -49,7 +49,7 @@ Exception const kExceptions[] = {
     {"^NovelLayer/NovelPlayer/Game/Advance$", Rule::Gap,
         "the whole screen advances the story; the message window takes every tap that misses its buttons"},
     {"^Bg/Dim$|/Dim$", Rule::Gap, "a dimmer behind a pop-up closes it: a miss there does what the pop-up's close does"},
-    {"^TopMenu/.*/Back$|^U5_[2-5]/(Top/)?Back$", Rule::Reach,
+    {"^TopMenu/.*/Back$|^U5_[2-5]/(Top/)?Back$|^PopUpLayer/U5_2_2/Back$", Rule::Reach,
         "the header's back is the back key's (and the browser's back), in reach of every thumb"},
     {"^TopMenu/.*/Info$", Rule::Reach, "the header's common menu, not an action of the room: it stays where every screen has it"},
 };
@@ -248,9 +248,7 @@ struct Round {
 
 PreferenceMap const kReturningPlayer{{"init_kbn", "1"}, {"point_free", "2000"}, {"point_buy", "3000"}};
 
-// Not yet held in the suite: screens of the tour still have targets under 88 or closer than 16,
-// and labels that run out of their boxes; `--gtest_also_run_disabled_tests` lists them.
-TEST(TouchTargets, DISABLED_EveryTargetOfTheTourIsBigEnoughAndApartAndEveryLabelFitsInBothLanguages)
+TEST(TouchTargets, EveryTargetOfTheTourIsBigEnoughAndApartAndEveryLabelFitsInBothLanguages)
 {
     for (Round const& round : {Round{"ja", {"start.script", "tour.script"}, {}},
              Round{"en", {"start.script", "english.script", "tour.script"}, {}},
