@@ -14,20 +14,20 @@ void Flick::declare()
 
 void Flick::update(float)
 {
+    // Only the presses of this panel: a swipe over a pop-up or the header above it is theirs.
     PointerDispatcher const& pointer = engine()->pointer();
-    Vec2 const at = pointer.position();
-    bool const outside = hasLimit && at.y < y_offset;
-    if (pointer.pressedThisFrame()) {
+    auto const below = [this](Vec2 at) { return hasLimit && at.y < y_offset; };
+    if (auto const at = pointer.pressedThisFrame(object())) {
         // A press below the limit (on the bottom menu) is no swipe, wherever it is released.
-        pressed_ = !outside;
+        pressed_ = !below(*at);
         if (pressed_)
-            touchStartPos = {at.x, at.y, 0};
+            touchStartPos = {at->x, at->y, 0};
     }
-    if (pointer.releasedThisFrame()) {
-        bool const seen = pressed_ && !outside;
+    if (auto const at = pointer.releasedThisFrame(object())) {
+        bool const seen = pressed_ && !below(*at);
         pressed_ = false;
         if (seen) {
-            touchEndPos = {at.x, at.y, 0};
+            touchEndPos = {at->x, at->y, 0};
             Direction = directionOf(touchStartPos, touchEndPos);
         }
     }

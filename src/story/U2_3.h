@@ -53,9 +53,11 @@ public:
     // The reader of text mode, a behaviour on the panel; without one every chapter is read in
     // the novel player.
     TextStoryReader* textReader() const;
+    // Finds the panel's parts the first time it is asked: a favourite read as text opens the
+    // page before the screen was ever shown.
+    void findParts();
 
 private:
-    void findParts();
     void showTitles();
     void labelChapters();
     // The id as the analytics report names it: with "_en" in English.

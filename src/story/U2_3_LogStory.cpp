@@ -32,6 +32,7 @@ bool U2_3_LogStory::isOpen() const { return page().isOpen(); }
 void U2_3_LogStory::hideVolumeParts()
 {
     U2_3& s = screen();
+    s.findParts();
     s.bookObj->setActive(false);
     s.testObjRoot->setActive(false);
     s.readButtonObj->setActive(false);

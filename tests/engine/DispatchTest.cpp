@@ -204,21 +204,53 @@ TEST(Dispatch, TogglesInAGroupKeepOneOn)
     EXPECT_FALSE(s.harness->isOn("Screen/T2"));
 }
 
-TEST(Dispatch, PointerStateForPollingCode)
+TEST(Dispatch, PointerStateForPollingCodeIsThatOfTheObjectThatTookThePress)
 {
-    auto harness = makeHarness();
-    auto& pointer = harness->engine().pointer();
-    harness->pointer(PointerEvent::Kind::Down, {10, 20});
-    harness->step();
-    EXPECT_TRUE(pointer.pressedThisFrame());
-    EXPECT_TRUE(pointer.held());
-    harness->step();
-    EXPECT_FALSE(pointer.pressedThisFrame());
-    harness->pointer(PointerEvent::Kind::Up, {50, 20});
-    harness->step();
-    EXPECT_TRUE(pointer.releasedThisFrame());
-    EXPECT_FALSE(pointer.held());
-    EXPECT_EQ(pointer.position(), (Vec2{50, 20}));
+    Screen s;
+    auto& pointer = s.harness->engine().pointer();
+    Object& popup = addBox(s.harness->engine().root(), "PopUp", {0, 0, 750, 1334});
+    popup.add<Image>();
+    popup.setActive(false);
+    using K = PointerEvent::Kind;
+
+    // On the screen (its button, and where nothing of it takes the pointer): the screen's.
+    for (Vec2 at : {Vec2{375, 667}, Vec2{10, 20}}) {
+        s.harness->pointer(K::Down, at);
+        s.harness->step();
+        EXPECT_EQ(pointer.pressedThisFrame(s.screen), at);
+        EXPECT_TRUE(pointer.held());
+        s.harness->step();
+        EXPECT_FALSE(pointer.pressedThisFrame(s.screen));
+        s.harness->pointer(K::Up, {50, 20});
+        s.harness->step();
+        EXPECT_EQ(pointer.releasedThisFrame(s.screen), (Vec2{50, 20}));
+        EXPECT_FALSE(pointer.held());
+        EXPECT_EQ(pointer.position(), (Vec2{50, 20}));
+    }
+
+    // On a pop-up over the screen: the pop-up's press and release, not the screen's.
+    popup.setActive(true);
+    s.harness->pointer(K::Down, {10, 20});
+    s.harness->step();
+    EXPECT_FALSE(pointer.pressedThisFrame(s.screen));
+    EXPECT_TRUE(pointer.pressedThisFrame(popup));
+    popup.setActive(false);
+    s.harness->pointer(K::Up, {10, 20});
+    s.harness->step();
+    EXPECT_FALSE(pointer.releasedThisFrame(s.screen)) << "a release whose press the screen never had";
+
+    // Pressed on the screen, then a pop-up opens over it: the press is the screen's no more.
+    s.harness->pointer(K::Down, {375, 667});
+    s.harness->step();
+    ASSERT_TRUE(s.go.need<Button>().pressed());
+    popup.setActive(true);
+    s.harness->step();
+    EXPECT_FALSE(s.go.need<Button>().pressed()) << "the covered press goes on (a long press under the pop-up)";
+    popup.setActive(false);
+    s.harness->pointer(K::Up, {375, 667});
+    s.harness->step();
+    EXPECT_FALSE(pointer.releasedThisFrame(s.screen));
+    EXPECT_THAT(Recorder::log(), IsEmpty()) << "the button was tapped through a pop-up that opened over its press";
 }
 
 TEST(Engine, ScreenToWorldAndPause)

@@ -251,6 +251,7 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
     save.visual.backgrounds = {{"BG", "BG", "bg_kashi_shop", {0, 0}}};
     save.visual.sprites = {{"Chara", "yuzuki", "yuzuki_smile", {-180, 0}}, {"Chara_Front", "chitose", "chitose_normal", {0, 0}}};
     save.visual.faded_out = true;
+    save.earlier = {{"柚月", "「よし」", "kashi_main_001_en", 4, save.visual}, {"", "朝。", "kashi_main_001_en", 5, {}}};
     std::string thumbnail;
     auto back = decodeNovelSave(encodeNovelSave(save, "save_2.png"), nullptr, &thumbnail);
     ASSERT_TRUE(back);
@@ -259,6 +260,11 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
     EXPECT_EQ(back->row, 12u);
     EXPECT_EQ(back->date, save.date);
     EXPECT_EQ(back->visual, save.visual);
+    ASSERT_EQ(back->earlier.size(), 2u);
+    EXPECT_EQ(back->earlier[0].speaker, "柚月");
+    EXPECT_EQ(back->earlier[0].visual, save.visual);
+    EXPECT_EQ(back->earlier[1].text, "朝。");
+    EXPECT_EQ(back->earlier[1].row, 5u);
     EXPECT_EQ(thumbnail, "save_2.png");
 
     auto minimal = decodeNovelSave(R"({"format": 1, "label": "kashi_main_001", "row": 3})");
@@ -279,6 +285,9 @@ TEST(NovelSaveFormat, ReadsWhatItWritesAndFillsFieldsLaterVersionsAdd)
              R"({"format": 1, "label": "a", "row": 1, "time": 1e300})",
              R"({"format": 1, "label": "a", "row": 1, "time": -1e19})",
              R"({"format": 1, "label": "a", "row": 1, "date": [2026, 1, 1, 0, 0, 4294967296]})",
+             R"({"format": 1, "label": "a", "row": 1, "earlier": 3})",
+             R"({"format": 1, "label": "a", "row": 1, "earlier": [{"label": "", "row": 1}]})",
+             R"({"format": 1, "label": "a", "row": 1, "earlier": [{"label": "a", "row": -2}]})",
              R"({"format": 1, "label": "a", "row": 1, "visual": {"sprites": [{"layer": "l", "name": "n", "label": "b", "x": 1e300}]}})"})
         EXPECT_FALSE(decodeNovelSave(bad, &error)) << bad;
     // A whole number written as a floating-point one is read.
@@ -363,17 +372,31 @@ TEST_F(NovelSaveTest, SettingsAndReadLinesSurviveARestartADamagedFileStartsAfres
 namespace qm::testing {
 namespace {
 
-TEST_F(NovelSaveTest, QuickSaveAndQuickLoad)
+TEST_F(NovelSaveTest, QuickSaveAndQuickLoadBringBackTheBacklogAlsoAfterARestart)
 {
+    auto const backlog = [this] {
+        std::vector<std::string> lines;
+        for (NovelBacklogEntry const& line : player->backlog())
+            lines.push_back(line.speaker + ":" + line.text);
+        return lines;
+    };
     EXPECT_FALSE(player->quickLoad());
     player->jumpToLabel("kashi_main_001");
-    ASSERT_TRUE(advanceTo("クイルミアの朝は、インクとバターの匂いで始まる。"));
+    ASSERT_TRUE(advanceTo("「葉月、また徹夜？　締め切りは今日じゃなかったっけ」"));
+    std::vector<std::string> const read = backlog();
+    ASSERT_EQ(read.size(), 5u);
     ASSERT_TRUE(player->quickSave());
     ASSERT_TRUE(advanceTo("店の扉のベルが鳴った。"));
     makePlayer();
     EXPECT_EQ(player->saves().slot(NovelSaveManager::kQuickSlot).type, NovelSaveType::Quick);
     ASSERT_TRUE(player->quickLoad());
-    EXPECT_EQ(player->currentText(), "クイルミアの朝は、インクとバターの匂いで始まる。");
+    EXPECT_EQ(player->currentText(), "「葉月、また徹夜？　締め切りは今日じゃなかったっけ」");
+    EXPECT_EQ(backlog(), read);
+    // The lines before are there to roll back to, with their stage.
+    ASSERT_TRUE(player->rollback());
+    EXPECT_EQ(player->currentText(), "「……柚月、コーヒー。濃いやつ」");
+    EXPECT_EQ(player->stage().state().sprites.size(), 2u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }

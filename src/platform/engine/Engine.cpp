@@ -50,8 +50,9 @@ Engine::~Engine()
 void Engine::frame(double real_delta, std::span<InputEvent const> events)
 {
     time_.beginFrame(real_delta);
-    pointer_.beginFrame();
+    // The presses covered since the last frame are found at the positions of this one.
     layout();
+    pointer_.beginFrame();
     for (auto const& event : events) {
         if (auto const* pointer = std::get_if<PointerEvent>(&event)) {
             pointer_.dispatch(*pointer);

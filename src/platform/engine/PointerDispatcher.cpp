@@ -52,6 +52,42 @@ Component* handlerAbove(Object* object, bool (Component::*wants)() const)
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+bool isWithin(Object const* inner, Object const* outer)
+{
+    for (Object const* o = inner; o; o = o->parent())
+        if (o == outer)
+            return true;
+    return false;
+}
+
+// Whether `a` is drawn before (beneath) `b`: an ancestor is drawn before what it holds, and of
+// two siblings the earlier one first.
+bool drawnBefore(Object const& a, Object const& b)
+{
+    std::vector<Object const*> up_a, up_b;
+    for (Object const* o = &a; o; o = o->parent())
+        up_a.push_back(o);
+    for (Object const* o = &b; o; o = o->parent())
+        up_b.push_back(o);
+    auto ia = up_a.rbegin();
+    auto ib = up_b.rbegin();
+    while (ia != up_a.rend() && ib != up_b.rend() && *ia == *ib) {
+        ++ia;
+        ++ib;
+    }
+    if (ia == up_a.rend())
+        return ib != up_b.rend();  // a holds b
+    if (ib == up_b.rend())
+        return false;  // b holds a
+    return (*ia)->siblingIndex() < (*ib)->siblingIndex();
+}
+
+// Whether a pointer on `hit` is `owner`'s: `hit` is `owner` or inside it, or drawn beneath it.
+bool belongsTo(Object const* hit, Object const& owner)
+{
+    return !hit || isWithin(hit, &owner) || drawnBefore(*hit, owner);
+}
+
 // Keeps a component's object in memory while its handler runs, even if the handler takes the
 // object out of the tree.
 ObjectPtr hold(Component const* component)
@@ -111,12 +147,6 @@ std::string PointerDispatcher::whyNotTappable(Object const& object) const
     HitResult hit = hitTest(tapPoint(object));
     if (!hit.target)
         return "nothing at the centre of " + name + " takes the pointer (no image or button there)";
-    auto isWithin = [](Object const* inner, Object const* outer) {
-        for (Object const* o = inner; o; o = o->parent())
-            if (o == outer)
-                return true;
-        return false;
-    };
     if (!hit.press) {
         if (isWithin(hit.target, &object))
             return name + " has no button, toggle or field";
@@ -133,8 +163,51 @@ std::string PointerDispatcher::whyNotTappable(Object const& object) const
 
 void PointerDispatcher::beginFrame()
 {
-    pressed_this_frame_ = false;
-    released_this_frame_ = false;
+    pressed_this_frame_.clear();
+    released_this_frame_.clear();
+    cancelCoveredPresses();
+}
+
+// A press held while something new came over where it began (a pop-up, a notice that opened)
+// no longer belongs to what it pressed: it neither taps nor goes on as a long press.
+void PointerDispatcher::cancelCoveredPresses()
+{
+    std::vector<int64_t> covered;
+    for (auto const& [id, p] : pointers_) {
+        Component const* pressed = p.press.get();
+        if (p.dragging || !pressed)
+            continue;
+        if (!pressed->object().activeInHierarchy() || hitTest(p.press_position).press != pressed)
+            covered.push_back(id);
+    }
+    for (int64_t id : covered)
+        cancelPointer(id);
+}
+
+bool PointerDispatcher::reaches(Edge const& edge, Object const& owner) const
+{
+    if (edge.landed && !edge.hit.get())
+        return false;
+    if (!belongsTo(edge.hit.get(), owner))
+        return false;
+    auto const hits = hitsAt(edge.position);
+    return belongsTo(hits.empty() ? nullptr : hits.front(), owner);
+}
+
+std::optional<Vec2> PointerDispatcher::pressedThisFrame(Object const& owner) const
+{
+    for (Edge const& edge : pressed_this_frame_)
+        if (reaches(edge, owner))
+            return edge.position;
+    return std::nullopt;
+}
+
+std::optional<Vec2> PointerDispatcher::releasedThisFrame(Object const& owner) const
+{
+    for (Edge const& edge : released_this_frame_)
+        if (reaches(edge, owner))
+            return edge.position;
+    return std::nullopt;
 }
 
 void PointerDispatcher::dispatch(WheelEvent const& event)
@@ -161,9 +234,10 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
         p.last_position = event.position;
         if (hit.target)
             p.hit = ObjectRef(*hit.target);
+        p.landed = hit.target != nullptr;
         if (hit.press)
             p.press = ComponentRef<Component>(*hit.press);
-        pressed_this_frame_ = true;
+        pressed_this_frame_.push_back({event.position, p.hit, p.landed});
         if (auto* press = p.press.get()) {
             auto keep = hold(press);
             press->onPointerDown(info(p, event));
@@ -213,7 +287,7 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
             return;
         Pointer p = it->second;
         pointers_.erase(it);
-        released_this_frame_ = true;
+        released_this_frame_.push_back({event.position, p.hit, p.landed});
         PointerInfo up = info(p, event);
         if (p.dragging) {
             if (auto* drag = p.drag.get()) {
@@ -237,7 +311,6 @@ void PointerDispatcher::dispatch(PointerEvent const& event)
     }
     case PointerEvent::Kind::Cancel:
         cancelPointer(event.pointer_id);
-        released_this_frame_ = true;
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ struct HitResult {
 
 // Sends pointer events to the tree. A press goes to the press handler above the top-most hit;
 // a move beyond `drag_threshold` hands the pointer to the nearest drag handler above the hit
-// (scroll views) and cancels the press. Also keeps the frame's pointer state for code that
-// polls it (swipe detectors, the room editors' drags).
+// (scroll views) and cancels the press. The object that took a press owns its release: a
+// release elsewhere is no tap, and a press that something new covers (a pop-up opening over it)
+// is cancelled at the next frame. Also keeps the frame's pointer state for code that polls it
+// (swipe detectors), by owner.
 class PointerDispatcher {
 public:
     float drag_threshold = 10;  // canvas units
@@ -45,10 +48,13 @@ public:
     // The centre of reachableRect(object), where such a tap goes.
     Vec2 tapPoint(Object const& object) const;
 
-    // Frame state, reset by beginFrame().
+    // Frame state, reset by beginFrame(), which also cancels the presses covered since.
     void beginFrame();
-    bool pressedThisFrame() const { return pressed_this_frame_; }
-    bool releasedThisFrame() const { return released_this_frame_; }
+    // Where a press began this frame that `owner` took: what the press landed on is `owner` or
+    // lies inside it, or lies beneath it (nothing drawn over `owner` took it).
+    std::optional<Vec2> pressedThisFrame(Object const& owner) const;
+    // Where a press `owner` took (as above) was let go this frame, over `owner` still.
+    std::optional<Vec2> releasedThisFrame(Object const& owner) const;
     bool held() const { return !pointers_.empty(); }
     Vec2 position() const { return last_position_; }
 
@@ -62,17 +68,27 @@ private:
         ComponentRef<Component> press;
         ComponentRef<Component> drag;
         ObjectRef hit;
+        bool landed = false;  // the press landed on a raycast target (`hit`, which may have gone since)
         bool dragging = false;
+    };
+    // A press or release of this frame: where, and what took the press.
+    struct Edge {
+        Vec2 position;
+        ObjectRef hit;
+        bool landed = false;
     };
 
     void cancelPointer(int64_t id);
+    void cancelCoveredPresses();
+    // Whether the press of `edge` was `owner`'s and nothing over `owner` lies at its position.
+    bool reaches(Edge const& edge, Object const& owner) const;
     static PointerInfo info(Pointer const& p, PointerEvent const& event);
 
     Object& root_;
     std::map<int64_t, Pointer> pointers_;
     Vec2 last_position_;
-    bool pressed_this_frame_ = false;
-    bool released_this_frame_ = false;
+    std::vector<Edge> pressed_this_frame_;
+    std::vector<Edge> released_this_frame_;
 };
 
 }

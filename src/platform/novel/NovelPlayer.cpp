@@ -258,6 +258,20 @@ bool NovelPlayer::openSave(NovelSaveData const& save)
     history_.clear();
     ahead_.clear();
     start(*place, label);
+    // The line saved comes again with the resume: the lines kept are those before it.
+    size_t const kept = std::min(save.earlier.size(), kBacklogLimit - 1);
+    for (auto line = save.earlier.end() - static_cast<ptrdiff_t>(kept); line != save.earlier.end(); ++line) {
+        backlog_.push_back({line->speaker, line->text});
+        NovelSaveData read;
+        read.type = NovelSaveType::Auto;
+        read.has_data = true;
+        read.title = line->text;
+        read.speaker = line->speaker;
+        read.label = line->label;
+        read.row = line->row;
+        read.visual = line->visual;
+        history_.push_back(std::move(read));
+    }
     resume(save);
     return true;
 }
@@ -784,6 +798,10 @@ bool NovelPlayer::writeCurrentState(size_t slot, std::string note)
         return false;
     NovelSaveData save = saves_.snapshot();
     save.note = std::move(note);
+    // A quick load brings back the backlog up to the line saved, as players of these games expect.
+    if (slot == NovelSaveManager::kQuickSlot && !history_.empty())
+        for (auto line = history_.begin(); line + 1 != history_.end(); ++line)
+            save.earlier.push_back({line->speaker, line->title, line->label, line->row, line->visual});
     save.thumbnail = menu_thumbnail_ ? menu_thumbnail_ : captureThumbnail();
     save.unix_seconds = clock_->unixSeconds();
     save.date = clock_->localNow();

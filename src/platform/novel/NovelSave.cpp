@@ -42,6 +42,11 @@ json graphics(std::vector<NovelGraphic> const& list)
     return out;
 }
 
+json visualJson(NovelVisualState const& visual)
+{
+    return {{"backgrounds", graphics(visual.backgrounds)}, {"sprites", graphics(visual.sprites)}, {"fadedOut", visual.faded_out}};
+}
+
 template <class T>
 T value(json const& object, char const* key, T fallback)
 {
@@ -97,6 +102,39 @@ std::vector<NovelGraphic> readGraphics(json const& list)
     return out;
 }
 
+NovelVisualState readVisual(json const& in)
+{
+    NovelVisualState visual;
+    visual.backgrounds = readGraphics(in.value("backgrounds", json::array()));
+    visual.sprites = readGraphics(in.value("sprites", json::array()));
+    visual.faded_out = value<bool>(in, "fadedOut", false);
+    return visual;
+}
+
+size_t rowNumber(json const& v)
+{
+    if (!v.is_number_unsigned())
+        throw std::runtime_error("the row is not a row number");
+    return v.get<size_t>();
+}
+
+std::vector<NovelReadLine> readLines(json const& list)
+{
+    if (!list.is_array())
+        throw std::runtime_error("the lines read before are not a list");
+    std::vector<NovelReadLine> lines;
+    for (auto const& line : list) {
+        NovelReadLine read{value<std::string>(line, "speaker", ""), value<std::string>(line, "text", ""),
+            line.at("label").get<std::string>(), rowNumber(line.at("row")), {}};
+        if (read.label.empty())
+            throw std::runtime_error("a line read before names no label");
+        if (auto it = line.find("visual"); it != line.end())
+            read.visual = readVisual(*it);
+        lines.push_back(std::move(read));
+    }
+    return lines;
+}
+
 }
 
 std::string encodeNovelSave(NovelSaveData const& save, std::string_view thumbnail_file)
@@ -111,9 +149,14 @@ std::string encodeNovelSave(NovelSaveData const& save, std::string_view thumbnai
                      save.date.weekday}},
         {"label", save.label},
         {"row", save.row},
-        {"visual", {{"backgrounds", graphics(save.visual.backgrounds)}, {"sprites", graphics(save.visual.sprites)},
-                       {"fadedOut", save.visual.faded_out}}},
+        {"visual", visualJson(save.visual)},
     };
+    if (!save.earlier.empty()) {
+        json& lines = out["earlier"] = json::array();
+        for (NovelReadLine const& line : save.earlier)
+            lines.push_back({{"speaker", line.speaker}, {"text", line.text}, {"label", line.label}, {"row", line.row},
+                {"visual", visualJson(line.visual)}});
+    }
     if (!thumbnail_file.empty())
         out["thumbnail"] = thumbnail_file;
     if (!save.note.empty())
@@ -160,11 +203,10 @@ std::optional<NovelSaveData> decodeNovelSave(std::string_view text, std::string*
         if (!in.at("row").is_number_unsigned())
             return fail("the row is not a row number");
         save.row = in.at("row").get<size_t>();
-        if (auto it = in.find("visual"); it != in.end()) {
-            save.visual.backgrounds = readGraphics(it->value("backgrounds", json::array()));
-            save.visual.sprites = readGraphics(it->value("sprites", json::array()));
-            save.visual.faded_out = value<bool>(*it, "fadedOut", false);
-        }
+        if (auto it = in.find("visual"); it != in.end())
+            save.visual = readVisual(*it);
+        if (auto it = in.find("earlier"); it != in.end())
+            save.earlier = readLines(*it);
         save.note = value<std::string>(in, "note", "");
         if (thumbnail_file)
             *thumbnail_file = value<std::string>(in, "thumbnail", "");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Texture.h"
 #include "platform/novel/NovelStage.h"
@@ -13,6 +14,16 @@
 namespace qm {
 
 enum class NovelSaveType { Normal, Quick, Auto };
+
+// A line read before the one a save shows: what the backlog lists, and where rolling back to it
+// goes.
+struct NovelReadLine {
+    std::string speaker;  // display name; empty for narration
+    std::string text;
+    std::string label;    // as it was played
+    size_t row = 0;
+    NovelVisualState visual;
+};
 
 // One saved reading position: where (label and row of the text line shown), what the stage
 // showed, and what a save list shows of it.
@@ -28,6 +39,7 @@ struct NovelSaveData {
     size_t row = 0;          // the row of that line in its sheet
     NovelVisualState visual;
     std::string note;        // what the game keeps with the save, stored as given; empty when none
+    std::vector<NovelReadLine> earlier;  // the lines read before it, oldest first (the quick save's backlog)
 
     // "2026/12/23 9:05:07": the date in the general Japanese date-and-time form.
     std::string dateText() const;
