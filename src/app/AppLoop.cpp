@@ -8,6 +8,7 @@
 #include "app/Flick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/OpacityGroup.h"
 #include "platform/engine/TreeDump.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/sdl/SdlWindow.h"
@@ -160,7 +161,7 @@ std::optional<std::string> AppLoop::whyNotTappable(std::string const& path)
     auto const where = tapPosition(path);
     if (auto const* problem = std::get_if<std::string>(&where))
         return *problem;
-    if (std::string why = engine_.whyNotSettled(engine_.require(path)); !why.empty())
+    if (std::string why = whyNotFullyShown(*engine_.find(path)); !why.empty())
         return why;
     return std::nullopt;
 }

@@ -210,6 +210,8 @@ std::string helpText()
     }
     out += "\nScript steps, one a line (\"#\" starts a comment):\n"
            "  wait N                 run N frames\n"
+           "  await OBJECT/PATH      run frames until that object takes taps and is fully shown\n"
+           "                         (at most 30 s)\n"
            "  tap OBJECT/PATH        tap the object at that path\n"
            "  type OBJECT/PATH text  type text into the input field at that path\n"
            "  flick left|right|up|down\n"

@@ -4,6 +4,7 @@
 
 #include "app/AppLoop.h"
 #include "app/Flick.h"
+#include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
 
 namespace qm {
@@ -26,7 +27,7 @@ std::optional<std::string> HarnessHost::whyNotTappable(std::string const& path)
 {
     if (std::string why = harness_.whyNotTappable(path); !why.empty())
         return why;
-    if (std::string why = harness_.engine().whyNotSettled(harness_.require(path)); !why.empty())
+    if (std::string why = whyNotFullyShown(harness_.require(path)); !why.empty())
         return why;
     return std::nullopt;
 }

@@ -41,8 +41,8 @@ public:
     virtual ~ScriptHost() = default;
     virtual std::optional<std::string> runFrames(long frames) = 0;
     virtual std::optional<std::string> tap(std::string const& path) = 0;
-    // Why a player would not tap `path` now (`await`): a tap could not be done, or what it lies on
-    // is still fading or moving in; nothing when it is ready.
+    // Why a player would not tap `path` yet: the tap could not be done now, or the object is not
+    // fully shown (a fade over it still running); nothing when the player would.
     virtual std::optional<std::string> whyNotTappable(std::string const& path) = 0;
     virtual std::optional<std::string> type(std::string const& path, std::string const& text) = 0;
     virtual std::optional<std::string> flick(FlickDirection direction) = 0;
@@ -53,8 +53,8 @@ public:
 };
 
 // Runs the steps in order and stops at the first that fails. An await step runs frames until its
-// object takes taps, for at most `await_limit` of real time: how long loading takes depends on the
-// machine, not on the frames a script counts.
+// object takes taps and is fully shown, for at most `await_limit` of real time: how long loading
+// takes depends on the machine, not on the frames a script counts.
 std::optional<ScriptError> runScript(std::vector<ScriptStep> const& steps, ScriptHost& host,
                                      std::chrono::milliseconds await_limit = std::chrono::seconds(30));
 

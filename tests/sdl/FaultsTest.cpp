@@ -128,7 +128,7 @@ TEST_F(FaultsTest, AChangeSurvivesTheGameBeingKilledWhileItRuns)
 {
     fs::path const record = dir / "profile" / "preferences.dat";
     // A first start: the player agrees to the terms and starts the game, which the record keeps.
-    std::ofstream(dir / "play.txt") << "await PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 30\ntap PopUpLayer/KiyakuPopUp/Bg/Toggle\nwait 2\n"
+    std::ofstream(dir / "play.txt") << "await PopUpLayer/KiyakuPopUp/Bg/Toggle\ntap PopUpLayer/KiyakuPopUp/Bg/Toggle\n"
                                        "tap PopUpLayer/KiyakuPopUp/Bg/StartGame\nwait 100000000\n";
     testing::ChildProcess game(command({"--headless", "--script", (dir / "play.txt").string()}), {});
     ASSERT_GT(game.pid(), 0);
@@ -149,8 +149,10 @@ TEST_F(FaultsTest, AChangeSurvivesTheGameBeingKilledWhileItRuns)
     EXPECT_EQ(killed.signal, SIGKILL) << "the game was still running";
     ASSERT_EQ(stored(), "1") << killed.err;
 
-    // The next start reads that record as it is.
-    ProcessResult const next = testing::runProcess(command({"--headless", "--frames", "120"}), {}, std::chrono::seconds(60));
+    // The next start reads that record as it is, by the time it shows the title.
+    std::ofstream(dir / "next.txt") << "await U20/Bg/Start\n";
+    ProcessResult const next = testing::runProcess(command({"--headless", "--script", (dir / "next.txt").string()}), {},
+                                                   std::chrono::seconds(60));
     EXPECT_EQ(next.exit_status, 0) << next.err;
     EXPECT_EQ(stored(), "1");
     for (auto const& entry : fs::directory_iterator(dir / "profile"))

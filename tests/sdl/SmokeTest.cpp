@@ -200,9 +200,15 @@ TEST_F(SmokeTest, ClosingTheWindowPausesTheGameAndQuitsCleanly)
     std::vector<std::string> const env{"DISPLAY=" + xvfb->display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     testing::ChildProcess game(command({"--dump-tree", dump_file.string()}), env);
     ASSERT_GT(game.pid(), 0);
-    // Once the window exists, SDL turns a termination request into the window's quit event.
-    ProcessResult const found = testing::runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", "^Quillmere$"},
-                                                    env, std::chrono::seconds(30));
+    // Once the window exists, SDL turns a termination request into the window's quit event. A
+    // window of the start-up that goes while the search walks the tree fails that search
+    // ("BadWindow"): search again.
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    ProcessResult found;
+    do
+        found = testing::runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", "^Quillmere$"}, env,
+                                    std::chrono::seconds(30));
+    while (found.exit_status != 0 && std::chrono::steady_clock::now() < give_up);
     ASSERT_EQ(found.exit_status, 0) << found.err;
     ::kill(game.pid(), SIGTERM);
     ProcessResult const r = game.wait(std::chrono::seconds(30));

@@ -61,9 +61,9 @@ std::vector<std::string> KillTest::game(std::vector<std::string> args) const
     return programCommand(QM_SOURCE_DIR "/assets", args);
 }
 
-fs::path KillTest::writeScript(std::string_view text) const
+fs::path KillTest::writeScript(std::string_view text, std::string_view name) const
 {
-    fs::path const script = dir / "play.script";
+    fs::path const script = dir / name;
     std::ofstream(script) << text;
     return script;
 }
@@ -107,6 +107,10 @@ bool KillTest::killAfterLogLine(fs::path const& script, std::string_view line, i
     return seen;
 }
 
-ProcessResult KillTest::startAgain() const { return runProcess(game({"--frames", "200"}), {}, std::chrono::seconds(90)); }
+ProcessResult KillTest::startAgain() const
+{
+    fs::path const script = writeScript("await U20/Bg/Start\n", "next.script");
+    return runProcess(game({"--script", script.string()}), {}, std::chrono::seconds(90));
+}
 
 }

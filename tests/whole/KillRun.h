@@ -48,7 +48,7 @@ protected:
     // The headless program on the profile, with `args` after the common ones.
     std::vector<std::string> game(std::vector<std::string> args) const;
     // A script file of the test's folder.
-    std::filesystem::path writeScript(std::string_view text) const;
+    std::filesystem::path writeScript(std::string_view text, std::string_view name = "play.script") const;
 
     int kills() const;
     unsigned seed() const { return seed_; }
@@ -58,7 +58,8 @@ protected:
     // The program on `script`, killed `delay_ms` after its log file holds the `count`th line
     // containing `line`; false when that line did not come within a minute (it is killed then).
     bool killAfterLogLine(std::filesystem::path const& script, std::string_view line, int count, double delay_ms);
-    // The program started again on what the kill left, for a few seconds of play.
+    // The program started again on what the kill left, up to the title: the record has been
+    // read, and put right, by then.
     ProcessResult startAgain() const;
 
 private:

@@ -80,15 +80,22 @@ void PlayedGame::frame(int count)
     }
 }
 
+std::string PlayedGame::whyNotReady(std::string const& path)
+{
+    Object* const object = engine().find(path);
+    if (!object)
+        return "no object at " + path;
+    if (std::string why = whyNotTappable(engine(), *object); !why.empty())
+        return why;
+    return whyNotFullyShown(*object);
+}
+
 std::string PlayedGame::untilTappable(std::string const& path)
 {
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // At least the frames a fade takes, however fast the machine.
     for (int frames = 0;; ++frames) {
-        Object* const object = engine().find(path);
-        std::string why = object ? whyNotTappable(engine(), *object) : "no object at " + path;
-        if (why.empty() && object)
-            why = engine().whyNotSettled(*object);
+        std::string why = whyNotReady(path);
         if (why.empty())
             return why;
         if (frames > 120 && std::chrono::steady_clock::now() > give_up)
@@ -101,11 +108,15 @@ std::string PlayedGame::untilTappable(std::string const& path)
 
 bool PlayedGame::acceptTerms()
 {
+    // A pop-up takes taps once its fade-in is over, which untilTappable waits for.
     if (!untilTappable("PopUpLayer/KiyakuPopUp/Bg/Toggle").empty())
         return false;
     harness_.tap("PopUpLayer/KiyakuPopUp/Bg/Toggle");
     harness_.tap("PopUpLayer/KiyakuPopUp/Bg/StartGame");
-    frame(60);
+    // The terms fade out, then go.
+    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine().find("PopUpLayer/KiyakuPopUp") && std::chrono::steady_clock::now() < give_up)
+        frame();
     return !engine().find("PopUpLayer/KiyakuPopUp");
 }
 

@@ -31,8 +31,11 @@ public:
     std::filesystem::path profile() const { return folder_ / "profile"; }
     // One frame as the program's loop runs it.
     void frame(int count = 1);
-    // Frames until `path` takes a tap and has settled (faded or moved in), bounded by real time
-    // (the boot loader is a thread); empty when it does, else why not.
+    // Why a player would not tap `path` now: it cannot take the tap, or it is not fully shown (a
+    // fade over it still running: pop-ups take taps once they have faded in). Empty when it would.
+    std::string whyNotReady(std::string const& path);
+    // Frames until a player would tap `path` (whyNotReady), bounded by real time (the boot loader
+    // is a thread); empty when it does, else why not.
     std::string untilTappable(std::string const& path);
 
     // The first start's terms of use accepted as a player does, once they have faded in; false

@@ -32,71 +32,70 @@ constexpr int32_t kBoughtAtStart = 3000;
 // set with its side story in the shop, a side story alone in the side-story list, an accessory
 // in the room's dress-up editor.
 constexpr char const* kPurchases = R"(await U20/Bg/Start
-wait 60
 tap U20/Bg/Start
-wait 60
+await U1/Pages/Viewport/Content/Menu/GoShop
 tap U1/Pages/Viewport/Content/Menu/GoShop
-wait 40
+await U4_1/Body/Chara1
 tap U4_1/Body/Chara1
-wait 40
+await U4_2/Body/Outer
 tap U4_2/Body/Outer
-wait 40
+await U4_3/List/Viewport/Content/202/Buy
 tap U4_3/List/Viewport/Content/202/Buy
-wait 30
+await PopUpLayer/U4_3_PopUpItem/Bg/Buy
 tap PopUpLayer/U4_3_PopUpItem/Bg/Buy
-wait 200
+await PopUpLayer/U4_3_PopUpBuy/Bg/Close
 tap PopUpLayer/U4_3_PopUpBuy/Bg/Close
-wait 30
+await TopMenu/SceneTitle/Back
 tap TopMenu/SceneTitle/Back
-wait 40
+await U4_2/Body/Setup
 tap U4_2/Body/Setup
-wait 40
+await U4_3/List/Viewport/Content/sss_202/Buy
 tap U4_3/List/Viewport/Content/sss_202/Buy
-wait 30
+await PopUpLayer/U4_3_PopUpItem/Bg/Buy
 tap PopUpLayer/U4_3_PopUpItem/Bg/Buy
-wait 200
+await PopUpLayer/U4_3_PopUpBuy/Bg/Close
 tap PopUpLayer/U4_3_PopUpBuy/Bg/Close
-wait 30
+await U4_3/List/Viewport/Content/Tip1/Give
 key back
-wait 40
+await U4_2/Body/Room
 key back
-wait 40
+await U4_1/Body/Chara1
 key back
-wait 40
+await U1/Pages/Viewport/Content/Menu/GoSub
 tap U1/Pages/Viewport/Content/Menu/GoSub
-wait 40
+await U3_1/Body/Pairs/Pair1
 tap U3_1/Body/Pairs/Pair1
-wait 40
+await U3_2/Body/Tabs/Tab2
 tap U3_2/Body/Tabs/Tab2
-wait 40
+await U3_2/Body/List/Viewport/Content/kashi_sub_008/Mi/Buy
 tap U3_2/Body/List/Viewport/Content/kashi_sub_008/Mi/Buy
-wait 30
+await PopUpLayer/U3_PopUpBuyTan/Bg/Ok
 tap PopUpLayer/U3_PopUpBuyTan/Bg/Ok
-wait 200
+await PopUpLayer/U5_3_PopUpBuy/Bg/Close
 key back
-wait 40
+await U3_2/Body/Tabs/Tab1
 key back
-wait 40
+await U3_1/Body/Pairs/Pair1
 key back
-wait 40
+await U1/Pages/Viewport/Content/Menu/GoRoom
 tap U1/Pages/Viewport/Content/Menu/GoRoom
-wait 40
+await U5_1/Charas/Chara1
 tap U5_1/Charas/Chara1
-wait 60
+await U5_2/Menu/Handle
 tap U5_2/Menu/Handle
-wait 30
+await U5_2/Menu/Kigae
 tap U5_2/Menu/Kigae
-wait 60
+await U5_3/Menu/Kind4
 tap U5_3/Menu/Kind4
-wait 30
+await U5_3/Item/Bg/List/Viewport/Content/201
 tap U5_3/Item/Bg/List/Viewport/Content/201
-wait 30
+await PopUpLayer/U5_3_PopUpItem2/Bg/BtnArea/Buy
 tap PopUpLayer/U5_3_PopUpItem2/Bg/BtnArea/Buy
-wait 20
+await U5_3/Back
 )";
 
-// The frames of the start before the first tap on the home screen.
-constexpr char const* kStartFrames = "230";
+// The start, up to the home screen where the first purchase begins.
+constexpr char const* kStart = "await U20/Bg/Start\ntap U20/Bg/Start\nawait U1/Pages/Viewport/Content/Menu/GoShop\n";
 
 int count(StringList const& slots, std::string_view id)
 {
@@ -190,6 +189,7 @@ protected:
 TEST_F(PurchaseKillTest, PointsAndOwnershipAgreeAfterEveryKill)
 {
     fs::path const script = writeScript(kPurchases);
+    fs::path const start_script = writeScript(kStart, "start.script");
 
     // The whole script once, unharmed: everything bought, and how long it takes.
     startingRecord();
@@ -201,7 +201,7 @@ TEST_F(PurchaseKillTest, PointsAndOwnershipAgreeAfterEveryKill)
 
     // The moments fall after the start, while the player is buying.
     startingRecord();
-    ProcessResult const start = testing::runProcess(game({"--frames", kStartFrames}), {}, std::chrono::seconds(60));
+    ProcessResult const start = testing::runProcess(game({"--script", start_script.string()}), {}, std::chrono::seconds(60));
     ASSERT_EQ(start.exit_status, 0) << start.err;
 
     int const kills = this->kills();

@@ -36,9 +36,7 @@ constexpr int kOverwritten = 2;
 // third slot overwritten; then the first chapter, a bookmark put into the first slot, which held
 // a side story.
 constexpr char const* kSaves = R"(await U20/Bg/Start
-wait 60
 tap U20/Bg/Start
-wait 60
 await U1/Pages/Viewport/Content/Menu/GoRoom
 tap U1/Pages/Viewport/Content/Menu/GoRoom
 await U5_1/Charas/Chara1
@@ -50,14 +48,12 @@ tap U5_2/Menu/Syasin
 await PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 tap PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 await PopUpLayer/U5_SaveKakunin/Bg/Ok
-wait 30
 tap PopUpLayer/U5_SaveKakunin/Bg/Ok
 await PopUpLayer/U5_Okini_Popup/Bg/Close
-wait 30
 tap PopUpLayer/U5_Okini_Popup/Bg/Close
-wait 30
+await U5_2/Back
 key back
-wait 40
+await U5_1/Charas/Chara1
 key back
 await U1/Pages/Viewport/Content/Menu/GoMain
 tap U1/Pages/Viewport/Content/Menu/GoMain
@@ -67,21 +63,19 @@ await U2_2/Body/List/Viewport/Content/1
 tap U2_2/Body/List/Viewport/Content/1
 await U2_3/Body/ReadButton
 tap U2_3/Body/ReadButton
-wait 120
+await NovelLayer/NovelPlayer/Game/Advance
 tap NovelLayer/NovelPlayer/Game/Advance
-wait 40
+await NovelLayer/NovelPlayer/Game/Advance
 tap NovelLayer/NovelPlayer/Game/Advance
-wait 40
+await NovelLayer/NovelPlayer/Game/Window/Buttons/Save
 tap NovelLayer/NovelPlayer/Game/Window/Buttons/Save
 await NovelLayer/U9_SioriPopUp/Bg/Siori
-wait 30
 tap NovelLayer/U9_SioriPopUp/Bg/Siori
 await NovelLayer/SaveLoad/Grid/Cell2/2/Bg
 tap NovelLayer/SaveLoad/Grid/Cell2/2/Bg
 await NovelLayer/U9_SioriPopUp2/Bg/Yes
-wait 30
 tap NovelLayer/U9_SioriPopUp2/Bg/Yes
-wait 60
+await NovelLayer/NovelPlayer/Game/Window/Buttons/Save
 )";
 
 // The two stories the first bookmark can hold, and the record row naming each.

@@ -1,9 +1,12 @@
 #include "TourHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/AppLoop.h"
 #include "app/Flick.h"
@@ -44,24 +47,28 @@ std::optional<std::string> TourHost::runFrames(long frames)
 
 std::optional<std::string> TourHost::mustLeave(std::string const& before, std::string const& how)
 {
-    for (int frame = 0; frame < 90; ++frame) {
+    // Leaving may wait for a loading thread (the screen gone back to, a story closed): the
+    // bound is real time, however slowly frames come on a loaded machine.
+    auto const give_up = std::chrono::steady_clock::now() + kStepLimit;
+    for (int frames = 0;; ++frames) {
         if (game_.screen() != before) {
             if (auto seen = screens_.find(prefix_ + " " + before); seen != screens_.end())
                 seen->second = true;
             return std::nullopt;
         }
+        if (std::chrono::steady_clock::now() > give_up)
+            return how + " does not leave " + before + " within " + std::to_string(kStepLimit.count()) + " s";
         game_.frame();
+        if (frames > 120)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return how + " does not leave " + before;
 }
 
 std::optional<std::string> TourHost::whyNotTappable(std::string const& path)
 {
-    Object* const object = game_.engine().find(path);
-    std::string why = object ? testing::whyNotTappable(game_.engine(), *object) : "no object at " + path;
-    if (why.empty())
-        return std::nullopt;
-    return why;
+    if (std::string why = game_.whyNotReady(path); !why.empty())
+        return why;
+    return std::nullopt;
 }
 
 std::optional<std::string> TourHost::tap(std::string const& path)
@@ -112,16 +119,53 @@ std::optional<std::string> TourHost::send(InputEvent const& event)
     return std::nullopt;
 }
 
+namespace {
+
+// What the engine would draw now, each texture with the version it has.
+struct Frame {
+    DrawList list;
+    std::vector<uint32_t> versions;
+
+    explicit Frame(Engine& engine)
+    {
+        engine.draw(list);
+        for (DrawItem const& item : list.items)
+            versions.push_back(item.texture ? item.texture->version() : 0);
+    }
+
+    bool operator==(Frame const& other) const
+    {
+        auto const same = [](DrawItem const& a, DrawItem const& b) {
+            return a.texture == b.texture && a.dst == b.dst && a.src == b.src && a.color == b.color && a.clip == b.clip;
+        };
+        return list.clear == other.list.clear && versions == other.versions
+            && std::equal(list.items.begin(), list.items.end(), other.list.items.begin(), other.list.items.end(), same);
+    }
+};
+
+}
+
 std::optional<std::string> TourHost::screenshot(std::string const& file)
 {
+    // The picture is of a settled screen: past what the script awaited, frames run until the
+    // screen has stood still for kStillFrames (a pop-up faded in, a panel slid open, a text typed
+    // out, a notice shown), at most kSettleFrames, after which a screen that moves by itself is
+    // pictured as it is. Frames are a fixed step of game time: this does not depend on the machine.
+    Frame shown(game_.engine());
+    for (int frame = 0, unchanged = 0; frame < kSettleFrames && unchanged < kStillFrames; ++frame) {
+        game_.frame();
+        Frame next(game_.engine());
+        unchanged = next == shown ? unchanged + 1 : 0;
+        shown = std::move(next);
+    }
     std::string const screen = game_.screen();
-    std::string const picture = prefix_ + "-" + file;
+    std::string const name = prefix_ + "-" + file;
     for (std::string const& fault : visibleFaults(game_.engine()))
-        problems_.push_back(picture + " (" + screen + "): " + fault);
+        problems_.push_back(name + " (" + screen + "): " + fault);
     screens_.emplace(prefix_ + " " + screen, false);
     if (!keep_pictures_)
         return std::nullopt;
-    return writeScreenshot(game_.engine().captureScreen(), (shots_ / picture).string());
+    return writeScreenshot(game_.engine().captureScreen(), (shots_ / name).string());
 }
 
 std::optional<std::string> TourHost::dump(std::string const& file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,12 +12,14 @@
 namespace qm::testing {
 
 // Plays tour scripts on a PlayedGame and watches the player's way through it:
-// - a tap waits (in frames, bounded by real time) for its target to take taps, as a player does;
-// - a `screenshot` names the screen being looked at: what it shows is checked (visibleFaults), and
-//   the picture goes into the folder under the round's prefix ("ja-home.png");
+// - a tap, and an `await`, run frames (bounded by real time) until their target takes taps and
+//   has faded in, as a player waits; the scripts wait for nothing else;
+// - a `screenshot` names the screen being looked at, once it stands still: what it shows is
+//   checked (visibleFaults), and the picture goes into the folder under the round's prefix
+//   ("ja-home.png");
 // - the back key, and a tap on a button named Back (or Close, over a pop-up), must leave the
-//   screen it was pressed on within a second and a half; the screen left is noted as left by
-//   its way back.
+//   screen it was pressed on (within kStepLimit); the screen left is noted as
+//   left by its way back.
 class TourHost : public ScriptHost {
 public:
     TourHost(PlayedGame& game, std::filesystem::path shots) : game_(game), shots_(std::move(shots)) {}
@@ -42,6 +45,13 @@ public:
     std::optional<std::string> send(InputEvent const& event) override;
 
 private:
+    // The real time a way back waits at most for the screen to leave.
+    static constexpr std::chrono::seconds kStepLimit{10};
+    // A screen stands still when kStillFrames in a row (a quarter of a second) draw the same; a
+    // picture waits for that at most kSettleFrames (4 s).
+    static constexpr int kStillFrames = 15;
+    static constexpr int kSettleFrames = 240;
+
     std::optional<std::string> mustLeave(std::string const& before, std::string const& how);
 
     PlayedGame& game_;

@@ -152,16 +152,6 @@ void Engine::replaceScene(std::vector<ObjectPtr> panels)
         root_->addChild(std::move(panel));
 }
 
-std::string Engine::whyNotSettled(Object const& object)
-{
-    for (Object const* o = &object; o; o = o->parent())
-        if (tweens_.isTweening(o->weak_from_this()))
-            return "\"" + object.path() + "\" is still fading or moving (\"" + o->path() + "\")";
-    if (effectiveAlpha(object) <= 0)
-        return "\"" + object.path() + "\" is transparent";
-    return {};
-}
-
 void Engine::layout()
 {
     std::vector<VerticalLayout*> layouts;

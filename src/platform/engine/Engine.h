@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -77,11 +76,6 @@ public:
 
     // Lays out every live vertical layout (the frame does this before input and before drawing).
     void layout();
-
-    // Why a player would not tap the object yet, though a finger could: a fade or a move still
-    // runs on it or a parent (a pop-up takes taps once it has faded in), or it has not begun to
-    // fade in. Empty once it is settled.
-    std::string whyNotSettled(Object const& object);
 
     // Pointer position in world units of the room scenes (canvas units / 100), the camera at
     // the canvas centre.

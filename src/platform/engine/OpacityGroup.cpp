@@ -28,4 +28,13 @@ bool groupsAllowInteraction(Object const& object)
     return true;
 }
 
+std::string whyNotFullyShown(Object const& object)
+{
+    for (Object const* o = &object; o; o = o->parent())
+        if (auto* group = o->get<OpacityGroup>(); group && group->alpha < 1)
+            return "\"" + object.path() + "\" is not fully shown (\"" + o->path() + "\" at opacity "
+                + std::to_string(group->alpha) + ")";
+    return {};
+}
+
 }

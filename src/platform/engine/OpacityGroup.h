@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 
 namespace qm {
@@ -23,5 +25,8 @@ public:
 float effectiveAlpha(Object const& object);
 // False when an opacity group on the object or an ancestor says not interactable.
 bool groupsAllowInteraction(Object const& object);
+// Why the object is not fully shown yet: a group on it or an ancestor below full opacity, as in a
+// fade that has not ended (a pop-up takes taps once it has faded in); empty when it is.
+std::string whyNotFullyShown(Object const& object);
 
 }
