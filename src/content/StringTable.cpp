@@ -119,4 +119,13 @@ std::vector<std::string> StringTable::load(json const& values)
     return problems;
 }
 
+std::string StringTable::pairNameOrnament(size_t pair) const
+{
+    std::string name = pairNames.at(pair).GetString(LanguageType::English);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
 }

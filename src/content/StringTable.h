@@ -40,6 +40,10 @@ public:
     // A value that is missing or unusable keeps its default (empty; the news title its own) and
     // is returned as a problem "stringTable.<name>[<index>]: <what>".
     std::vector<std::string> load(nlohmann::json const& values);
+
+    // The English pair name the Japanese screens set beside the pair's name: in capitals, an
+    // ornament in the accent colour rather than a line of English among the Japanese.
+    std::string pairNameOrnament(size_t pair) const;
 };
 
 }

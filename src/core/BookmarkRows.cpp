@@ -14,6 +14,7 @@ namespace qm {
 namespace {
 
 constexpr size_t kNamedColumns = 4;
+constexpr std::array<int32_t, 5> kNoBookmark{-1, -1, -1, -1, 0};
 
 // Pair 1..4, kind 1 (main) or 2 (side), volume and chapter: a note of any other shape is not ours.
 std::optional<std::array<int32_t, kNamedColumns>> readNote(std::string_view note)
@@ -49,9 +50,16 @@ bool takeBookmarkRowsFromSaves(SaveData& record, NovelSaveManager const& saves)
 {
     bool changed = false;
     for (size_t no = 0; no < NovelSaveManager::kBookmarkCount && no < record.adv_save.size(); ++no) {
-        NovelSaveData const& save = saves.slot(NovelSaveManager::kFirstBookmarkSlot + no);
-        auto const named = save.has_data ? readNote(save.note) : std::nullopt;
+        size_t const slot = NovelSaveManager::kFirstBookmarkSlot + no;
+        NovelSaveData const& save = saves.slot(slot);
         auto& row = record.adv_save[no];
+        if (saves.hasNoFile(slot) && row[0] != kNoBookmark[0]) {
+            log::warning("The bookmark " + std::to_string(no) + "'s row " + bookmarkNote(row) + " has no save; it goes");
+            row = kNoBookmark;
+            changed = true;
+            continue;
+        }
+        auto const named = save.has_data ? readNote(save.note) : std::nullopt;
         if (!named || std::equal(named->begin(), named->end(), row.begin()))
             continue;
         log::warning("The bookmark " + std::to_string(no) + "'s row " + bookmarkNote(row) + " is taken from its save: "
@@ -62,6 +70,17 @@ bool takeBookmarkRowsFromSaves(SaveData& record, NovelSaveManager const& saves)
     if (changed)
         record.saveAll();
     return changed;
+}
+
+bool deleteBookmark(SaveData& record, NovelSaveManager& saves, size_t no)
+{
+    if (no >= NovelSaveManager::kBookmarkCount || no >= record.adv_save.size())
+        return false;
+    if (!saves.erase(NovelSaveManager::kFirstBookmarkSlot + no))
+        return false;
+    record.adv_save[no] = kNoBookmark;
+    record.saveAll();
+    return true;
 }
 
 }

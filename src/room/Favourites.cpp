@@ -82,6 +82,16 @@ bool saveOkiniInto(SaveData& save, int chara, int slot)
     return true;
 }
 
+std::string clearOkini(SaveData& save, int chara, int slot)
+{
+    StringList* cells = slotCells(save, chara, slot);
+    if (!cells || cell(*cells, 0).empty())
+        return {};
+    std::string photo = cell(*cells, kOkiniPhotoCell);
+    *cells = StringList(SaveData::OKINI_CELLS);
+    return photo;
+}
+
 bool putOnOkini(SaveData& save, int chara, int slot)
 {
     StringList const* cells = okiniSlot(save, chara, slot);

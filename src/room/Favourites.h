@@ -29,6 +29,9 @@ bool checkAki(SaveData const& save, int chara);
 // (photo numbers are never reused). False, with nothing changed, for a slot at or beyond the
 // slot count. The record is not written here.
 bool saveOkiniInto(SaveData& save, int chara, int slot);
+// Empties the slot and returns the photo number it named ("" for a slot not in use, which is
+// left as it is). The record is not written here; the photo goes once it is (U5_2).
+std::string clearOkini(SaveData& save, int chara, int slot);
 // Puts the slot's outfit back on (every column: clothes, wallpaper, room items, visitor). False,
 // with nothing changed, for a slot not in use.
 bool putOnOkini(SaveData& save, int chara, int slot);

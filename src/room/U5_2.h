@@ -71,6 +71,9 @@ public:
     bool saveOkini();
     bool saveOkini2(int slot);
     void reOkiniSave();
+    // The favourite gone, then its photo: the record is written first, so a kill between the
+    // two leaves a photo nothing names rather than a favourite without its photo.
+    bool deleteOkini(int slot);
     bool capturing() const { return capturing_; }
 
 private:

@@ -176,6 +176,20 @@ void U5_2::removeReplacedPhoto(std::string const& no)
     }
 }
 
+bool U5_2::deleteOkini(int slot)
+{
+    SaveData& save = *game().save_data;
+    std::string const photo = Util::clearOkini(save, current_char_no, slot);
+    if (photo.empty()) {
+        log::error("No favourite " + std::to_string(slot) + " of character " + std::to_string(current_char_no) + " to delete");
+        return false;
+    }
+    save.saveAll();
+    removeReplacedPhoto(photo);
+    AnalyticsManager::LogEvent("U_5_2", "Room_DeleteFavoriteOutfit", photo);
+    return true;
+}
+
 bool U5_2::checkAki() const { return Util::checkAki(*game().save_data, current_char_no); }
 
 bool U5_2::saveOkini()

@@ -1,6 +1,7 @@
 #include "room/U5_OkiniDialogs.h"
 
 #include "content/StrManager.h"
+#include "content/LocalizedLabel.h"
 #include "core/PopUp.h"
 #include "data/UtilPoint.h"
 #include "platform/analytics/AnalyticsManager.h"
@@ -34,18 +35,51 @@ void U5_OkiniLoadPopUp::declare()
 {
     field("ok_info", ok_info);
     handle("load", [this] { load(); });
+    handle("askDelete", [this] { askDelete(); });
     handle("close", [this] { close(); });
 }
 
 void U5_OkiniLoadPopUp::init(int slot)
 {
     no = slot;
+    deleting = false;
+    if (Object* button = object().find("Delete"))
+        button->setActive(true);
     fadeInThenTakeTaps(*this);
+}
+
+void U5_OkiniLoadPopUp::askDelete()
+{
+    if (!flg || deleting)
+        return;
+    deleting = true;
+    Object& self = object();
+    // The labels switch by language themselves, so the new texts go to their localizers.
+    auto say = [&self](char const* path, LocalizeString const& text) {
+        Object& label = self.require(path);
+        if (auto* localized = label.get<LocalizedLabelBase>())
+            localized->setLocalString(text);
+        else
+            label.need<Label>().setText(text.GetString());
+    };
+    say("Bg/Text", deleteQuestionStr);
+    say("Bg/Load/Text", deleteStr);
+    self.require("Delete").setActive(false);
 }
 
 void U5_OkiniLoadPopUp::load()
 {
     GameController& gc = game();
+    if (deleting) {
+        if (!flg)
+            return;
+        bool const deleted = U5_2::current().deleteOkini(no);
+        close();
+        if (deleted)
+            if (Object* panel = gc.pop_up_layer->find(U5_2_2::kObjectName))
+                panel->need<U5_2_2>().reInit();
+        return;
+    }
     if (!Util::putOnOkini(*gc.save_data, gc.select_char_no, no))
         return;
     gc.save_data->saveAll();

@@ -12,19 +12,25 @@ namespace qm {
 // The dialogs of the favourites panel. Each fades in over 0.25 s and takes taps once it has
 // (`flg`); closing fades it out and destroys it.
 
-// Putting a favourite back on.
+// Putting a favourite back on, or, asked again first, deleting it with its photo.
 class U5_OkiniLoadPopUp : public BehaviourOf<U5_OkiniLoadPopUp> {
 public:
     static constexpr std::string_view kTypeName = "U5_OkiniLoadPopUp";
+    static inline const LocalizeString deleteQuestionStr{"このお気に入りコーデを削除しますか？;写真も一緒に削除されます",
+        "Delete this favorite outfit?;Its photo is deleted with it."};
+    static inline const LocalizeString deleteStr{"削除する", "Delete"};
 
     int no = 0;
     bool flg = false;
+    bool deleting = false;
     ObjectPtr ok_info;  // the "changed" notice
 
     void declare() override;
     void init(int slot);
     // Taken even during the fade-in.
     void load();
+    // The question becomes whether to delete the favourite; its yes button then deletes.
+    void askDelete();
     void close();
 };
 

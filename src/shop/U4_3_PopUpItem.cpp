@@ -134,10 +134,11 @@ void U4_3_PopUpItem::init3(std::string const&, StrItem const& _item, std::functi
     }
     fadeInThenTakeTaps(*this);
     setLabel(titleText, StrManager::getStr(set_item->item, 1));
+    // Sized as the shop's own dialog sizes it: a picture at its native size runs over the text below.
     Image& picture = thumbImage->need<Image>();
     picture.preserve_aspect = true;
-    if (picture.setSprite(replaceAll(set_item->pass, ".png", "")))
-        picture.setNativeSize();
+    thumbImage->setSize(dialogPictureSize(set_item->item, Util::getItemKbnStr_2(trim(set_item->item.PARA1))));
+    picture.setSprite(replaceAll(set_item->pass, ".png", ""));
     point = std::string(trim(item.PARA3));
     setLabel(priceText, StrManager::format(buyPointFmt.GetString(), {point}));
     update(0);

@@ -31,7 +31,7 @@ void setPairSubTitle(int pair)
     auto const index = static_cast<size_t>(pair >= 1 && pair <= 4 ? pair : 1);
     StringTable const& table = StringTable::Instance();
     GameController::Instance->top_menu->need<TopMenu>().setSubTitle(table.pairNicks[index].GetString(),
-        table.pairNames[index].GetString(), table.pairNames[index].GetString(LanguageType::English));
+        table.pairNames[index].GetString(), table.pairNameOrnament(index));
 }
 
 }

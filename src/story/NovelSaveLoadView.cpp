@@ -187,6 +187,12 @@ void NovelSaveLoadView::advSave(size_t index)
         note = bookmarkNote(game().save_data->adv_save.at(index - NovelSaveManager::kFirstBookmarkSlot));
     if (!novel || !novel->writeCurrentState(index, std::move(note)))
         log::error("The bookmark " + std::to_string(index) + " was not written");
+    refreshItem(index);
+}
+
+void NovelSaveLoadView::refreshItem(size_t index)
+{
+    NovelPlayer* novel = player();
     if (NovelSaveLoadItem* slot = GetItem(index)) {
         slot->data = novel ? novel->saves().slot(index) : NovelSaveData{};
         slot->Refresh(isSave);

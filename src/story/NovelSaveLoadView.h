@@ -58,6 +58,8 @@ public:
 
     // The story being read into the item's slot.
     void advSave(size_t index);
+    // The item shown again from its slot as it now stands.
+    void refreshItem(size_t index);
     // Resumes the item's save: a bookmark with the selection its record names, an autosave with
     // the selection as it stands.
     void advLoad(size_t index);

@@ -71,7 +71,7 @@ void U3_1Item::UpdateText()
     object().require<Label>("Nick").setText(table.pairNicks[index].GetString());
     object().require<Label>("Name").setText(table.pairNames[index].GetString());
     if (engPairNameObj) {
-        engPairNameObj->need<Label>().setText(table.pairNames[index].GetString(LanguageType::English));
+        engPairNameObj->need<Label>().setText(table.pairNameOrnament(index));
         engPairNameObj->setActive(japanese);
     }
     if (lineObj)

@@ -2,6 +2,7 @@
 
 #include "content/LocalizeString.h"
 #include "content/LocalizedLabel.h"
+#include "core/BookmarkRows.h"
 #include "core/GameController.h"
 #include "core/Scene.h"
 #include "platform/base/Log.h"
@@ -50,6 +51,8 @@ std::vector<std::string> subAutoSaveNames()
         StrManager::getSubStoryNameFromSubList(*game().str_list, d.adv_auto_pair_sub, d.adv_auto_kan_sub)};
 }
 const LocalizeString readThisScene{"このシーンから読みますか？", "Read from this scene?"};
+const LocalizeString deleteThisBookmark{"このしおりを削除しますか？;削除したしおりは元に戻せません。",
+    "Delete this bookmark?;A deleted bookmark cannot be brought back."};
 
 bool shown(SCENE_ID id) { return game().GetScene(id).object().activeSelf(); }
 
@@ -72,6 +75,7 @@ void U9_LoadPopUp::declare()
     handle("ok", [this] { ok(); });
     handle("close", [this] { close(); });
     handle("autoSave", [this] { autoSave(); });
+    handle("askDelete", [this] { askDelete(); });
 }
 
 U9_LoadPopUp* U9_LoadPopUp::open(ObjectPtr const& source, Object& parent)
@@ -106,6 +110,8 @@ void U9_LoadPopUp::init(size_t index)
     if (index >= 2) {
         kbn = 2;
         setText(readThisScene);
+        if (Object* button = object().find("Delete"))
+            button->setActive(true);
         return;
     }
     if (shown(SCENE_ID::U2_1))
@@ -160,6 +166,28 @@ void U9_LoadPopUp::autoSave()
     destroy(object());
 }
 
+void U9_LoadPopUp::askDelete()
+{
+    if (!flg || kbn != 2)
+        return;
+    kbn = 5;
+    setText(deleteThisBookmark);
+    if (Object* button = object().find("Delete"))
+        button->setActive(false);
+}
+
+void U9_LoadPopUp::deleteBookmark()
+{
+    GameController& g = game();
+    NovelPlayer* novel = g.novelPlayer();
+    size_t const row = item - NovelSaveManager::kFirstBookmarkSlot;
+    if (!novel || !qm::deleteBookmark(*g.save_data, novel->saves(), row)) {
+        log::error("The bookmark " + std::to_string(item) + " was not deleted");
+        return;
+    }
+    saveLoadView(g).refreshItem(item);
+}
+
 void U9_LoadPopUp::ok()
 {
     if (!flg)
@@ -168,6 +196,9 @@ void U9_LoadPopUp::ok()
     switch (kbn) {
     case 1:
         readFavourite();
+        break;
+    case 5:
+        deleteBookmark();
         break;
     case 2:
         keepCurrentPlace();

@@ -48,12 +48,15 @@ public:
 
     // Reads on from the autosave of the selected kind.
     void autoSave();
+    // The bookmark's question becomes whether to delete it.
+    void askDelete();
     void ok();
     void close();
 
 private:
     void setText(LocalizeString const& text, std::vector<std::string> args = {});
     void readFavourite();
+    void deleteBookmark();
 };
 
 }

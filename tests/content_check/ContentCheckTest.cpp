@@ -204,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, ContentCheckFinds, testing::Values(
     Case{"SeedDateWithOneDigitDay", [](Content& c) { c.replaceText(kSeed, "\"2026/12/12\"", "\"2026/12/2\""); }, kSeed, "", "not yyyy/MM/dd"},
     Case{"SeedStoryUnknown", [](Content& c) { c.replaceText(kSeed, "\"kami_sub_010\"", "\"kami_sub_030\""); }, kSeed, "", "not a side story"},
     Case{"SeedNewsField", [](Content& c) { c.replaceText(kSeed, "\"Url\": \"\"", "\"Url\": 3"); }, kSeed, "", "Url is not a text"},
+    Case{"RetiredWordingInAList", [](Content& c) { c.setCell("assets/content/Str/U1.csv", "STR_U1_SUB", 2, "Sub Stories"); }, "assets/content/Str/U1.csv", "STR_U1_SUB", "the glossary says side story"},
+    Case{"RetiredWordingInTheScene", [](Content& c) { c.replaceText(kScene, "\"Side Stories\"", "\"Book Marks\""); }, kScene, "", "the glossary says bookmark"},
     Case{"PictureMissing", [](Content& c) { fs::remove(c.root() / "assets/art/Novel/Item/yuzuki/Shop/yuzuki-outer-2.svg"); }, kYuzuki, "202", "no picture Novel/Item/yuzuki/Shop/yuzuki-outer-2"},
     Case{"PictureWithoutRow", [](Content& c) {
         fs::copy(c.root() / "assets/art/Novel/Item/yuzuki/Shop/yuzuki-tops-2.svg", c.root() / "assets/art/Novel/Item/yuzuki/Shop/yuzuki-tops-7.svg");

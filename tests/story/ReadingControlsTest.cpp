@@ -517,7 +517,7 @@ TEST_F(ReadingControlsTest, TheSettingsOpenThePreferencesWhileReadingAndOverTheS
     harness.tap("U7/Body/Menu/Reading");
     ASSERT_TRUE(shown("PopUpLayer/Prefs"));
     frame();
-    EXPECT_EQ(harness.labelText("PopUpLayer/Prefs/Title"), "Reading preferences");
+    EXPECT_EQ(harness.labelText("PopUpLayer/Prefs/Title"), "Reading Preferences");
     EXPECT_EQ(harness.labelText("PopUpLayer/Prefs/Rows/TextSize/Small/Text"), "Small");
     harness.tap("PopUpLayer/Prefs/Close");
     frame();

@@ -77,7 +77,7 @@ TEST_F(SideStoryTest, BothScreensSetUpTheHeaderInBothLanguagesAndLeadBackHome)
         char const* price;
     };
     for (Case const& c : {Case{0, "菓子探偵", true, "朝のマドレーヌ", "日常", "150ポイントで購入"},
-             Case{1, "Confectionery Detectives", false, "Morning Madeleines", "Daily", "Purchase at 150 Points"}}) {
+             Case{1, "Confectionery Detectives", false, "Morning Madeleines", "Everyday", "Purchase at 150 Points"}}) {
         SCOPED_TRACE(c.gengo);
         setLanguage(c.gengo);
         std::string const title = StringTable::Instance().subStoryTitle.GetString();
@@ -95,6 +95,10 @@ TEST_F(SideStoryTest, BothScreensSetUpTheHeaderInBothLanguagesAndLeadBackHome)
             if (std::string(screen) == "U3_1") {
                 EXPECT_EQ(harness.labelText("U3_1/Body/Pairs/Pair1/Name"), c.pair_name);
                 EXPECT_EQ(shown("U3_1/Body/Pairs/Pair1/EngName"), c.english_name_shown);
+                // Beside the Japanese name the English one is an ornament in capitals.
+                if (c.english_name_shown) {
+                    EXPECT_EQ(harness.labelText("U3_1/Body/Pairs/Pair1/EngName"), "CONFECTIONERY DETECTIVES");
+                }
                 EXPECT_EQ(shown("U3_1/Body/Pairs/Pair1/Line"), c.english_name_shown);
                 openList(1);
             }

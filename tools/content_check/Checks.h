@@ -22,6 +22,9 @@ void checkOnlineSeed(Context& context);
 // Shop pictures, wallpaper textures and visitor pictures of rows, wherever the art of their
 // family (folder and first word of the name) has begun; shop pictures that no row names.
 void checkPictures(Context& context);
+// The English of the lists, the scene settings and the layouts keeps to the glossary: no
+// retired wording ("sub story", "book mark" …).
+void checkWording(Context& context);
 // Scenario sheets in both languages for every chapter and side story; speakers and textures.
 void checkBooks(Context& context);
 

@@ -25,6 +25,7 @@ std::vector<Problem> checkContent(std::filesystem::path const& root, Scope scope
         checkSceneSettings(context);
         checkOnlineSeed(context);
         checkPictures(context);
+        checkWording(context);
         std::vector<std::string> lines = checkEconomy(context);
         if (economy)
             *economy = std::move(lines);

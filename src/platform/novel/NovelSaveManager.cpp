@@ -142,6 +142,35 @@ void NovelSaveManager::removeThumbnail(size_t index)
         std::filesystem::remove(path, ec);
 }
 
+bool NovelSaveManager::erase(size_t index)
+{
+    NovelSaveData& slot = slots_.at(index);
+    if (folder_) {
+        auto const path = file(index, ".json");
+        if (found_.at(index) == FoundFile::Unopenable) {
+            log::error("Novel save " + path.string() + " cannot be opened, so it is not removed");
+            return false;
+        }
+        std::string error;
+        if (!removeFileDurably(path, error)) {
+            log::error("Novel save " + path.string() + " not removed: " + error);
+            if (std::error_code ec; std::filesystem::exists(path, ec))
+                return false;
+        }
+        // A damaged picture is kept aside like a damaged save; either way nothing names it now.
+        removeThumbnail(index);
+    }
+    slot = NovelSaveData{};
+    slot.type = typeOf(index);
+    found_[index] = FoundFile::Usable;
+    return true;
+}
+
+bool NovelSaveManager::hasNoFile(size_t index) const
+{
+    return folder_ && !slots_.at(index).has_data && found_.at(index) == FoundFile::Usable;
+}
+
 void NovelSaveManager::deleteAll()
 {
     snapshot_ = {};

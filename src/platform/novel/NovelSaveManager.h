@@ -53,6 +53,12 @@ public:
     // the file could not be written; the slot keeps the new save in memory either way.
     bool write(size_t index, NovelSaveData save);
 
+    // The slot emptied: its file first, then its picture. False, with one log line and the slot
+    // as it was, when the file is there still (it could not be opened, or not removed).
+    bool erase(size_t index);
+    // Whether the slot has no file at all (a damaged or unopenable one is still a file).
+    bool hasNoFile(size_t index) const;
+
     // Every save gone: the snapshot, every slot and their files.
     void deleteAll();
 

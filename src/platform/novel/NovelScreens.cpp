@@ -127,7 +127,7 @@ void NovelSaveLoadScreen::fillSlot(size_t index, Object& cell)
     bool const is_auto = index < NovelSaveManager::kFirstBookmarkSlot;
     bool const english = player_.language() == NovelLanguage::English;
     std::string number = is_auto ? (index == NovelSaveManager::kAutoMainSlot ? (english ? "Auto (Main Story)" : "オート（メインストーリー）")
-                                                                             : (english ? "Auto (Sub Story)" : "オート（サブストーリー）"))
+                                                                             : (english ? "Auto (Side Story)" : "オート（サブストーリー）"))
                                  : "No." + std::to_string(index - NovelSaveManager::kFirstBookmarkSlot + 1);
     item.require<Label>("No").setText(number);
     item.require<Label>("Date").setText(save.has_data ? save.dateText() : "");
@@ -154,7 +154,7 @@ void NovelSaveLoadScreen::tapSlot(size_t index)
             refresh();
         };
         if (player_.saves().slot(index).has_data)
-            player_.ask("このセーブに上書きしますか？", "Save over this save?", write);
+            player_.ask("このセーブに上書きしますか？", "Overwrite this save?", write);
         else
             write();
         return;

@@ -105,6 +105,15 @@ bool writeFileAtomically(std::filesystem::path const& file, std::string_view byt
     return syncFolder(folderOf(file), error);
 }
 
+bool removeFileDurably(std::filesystem::path const& file, std::string& error)
+{
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        error = describe("cannot remove", file, errno);
+        return false;
+    }
+    return syncFolder(folderOf(file), error);
+}
+
 FileRead readWholeFile(std::filesystem::path const& file, uintmax_t limit, FileLinks links)
 {
     FileRead result;

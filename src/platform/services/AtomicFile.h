@@ -29,6 +29,10 @@ struct FileRead {
     std::string error;
 };
 
+// Removes the file so that a crash or power loss after the return never brings it back (the
+// folder is synced). A file already missing is removed. False with `error` set otherwise.
+bool removeFileDurably(std::filesystem::path const& file, std::string& error);
+
 // Whether a symbolic link in a file's place is read through. Files the game writes in the data
 // folder are never read through one: a link there is damage, kept aside like any unusable file.
 enum class FileLinks { Follow, Refuse };
