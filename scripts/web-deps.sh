@@ -18,6 +18,9 @@ sources=(
   libsdl2=2.26.5+dfsg-1
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-image=2.6.3+dfsg-1
+  libsdl2-mixer=2.6.2+dfsg-2
+  libogg=1.3.5-3
+  libvorbis=1.3.7-1
   libsodium=1.0.18-1+deb12u1
   icu=72.1-3+deb12u1
   sqlite3=3.40.1-2+deb12u2
@@ -63,7 +66,8 @@ dir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | hea
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
   -DZLIB_DIR="$(dir zlib)" -DLIBPNG_DIR="$(dir libpng1.6)" -DFREETYPE_DIR="$(dir freetype)"
   -DHARFBUZZ_DIR="$(dir harfbuzz)" -DSDL2_DIR="$(dir libsdl2)" -DSDL2_TTF_DIR="$(dir libsdl2-ttf)"
-  -DSDL2_IMAGE_DIR="$(dir libsdl2-image)" -DSODIUM_DIR="$(dir libsodium)" -DICU_DIR="$(dir icu)"
+  -DSDL2_IMAGE_DIR="$(dir libsdl2-image)" -DSDL2_MIXER_DIR="$(dir libsdl2-mixer)" -DOGG_DIR="$(dir libogg)"
+  -DVORBIS_DIR="$(dir libvorbis)" -DSODIUM_DIR="$(dir libsodium)" -DICU_DIR="$(dir icu)"
   -DSQLITE_DIR="$(dir sqlite3)")
 emcmake cmake -S "$root/cmake/web-deps" -B "$work/build" "${cmake_args[@]}" > "$work/configure.log" ||
   { cat "$work/configure.log" >&2; exit 1; }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameController.h"
+#include "core/ReadingMusic.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/novel/NovelPlayer.h"
@@ -65,9 +66,25 @@ std::optional<std::string> Soundtrack::trackFor(GameController const& game)
     return std::nullopt;
 }
 
+std::optional<std::string> Soundtrack::readingMusic() const
+{
+    for (auto const& screen : engine_.root().children()) {
+        if (!screen->activeSelf())
+            continue;
+        for (auto const& component : screen->components())
+            if (auto const* reading = dynamic_cast<ReadingMusic const*>(component.get()))
+                if (auto track = reading->readingMusic())
+                    return track;
+    }
+    return std::nullopt;
+}
+
 void Soundtrack::follow(GameController const& game)
 {
-    if (auto track = trackFor(game))
+    std::optional<std::string> track = game.isNovelReading ? std::nullopt : readingMusic();
+    if (!track)
+        track = trackFor(game);
+    if (track)
         audio_.playMusic(*track, kFade);
     if (game.save_data) {
         int64_t const points = int64_t{game.save_data->point_free} + game.save_data->point_buy;

@@ -12,7 +12,8 @@ class GameController;
 
 // The music of what the player is looking at, and the sounds of what happens to them: each
 // screen's track (home and title, shop, room, the pair's theme once a pair's stories are open), a story's
-// own track where its book names one, a fade at every change; a sound for every tap, for points
+// own track where its book names one (in the novel player, or at the line the text reader
+// shows), a fade at every change; a sound for every tap, for points
 // spent and points received; everything held while the app is paused.
 class Soundtrack {
 public:
@@ -32,6 +33,9 @@ public:
     static std::string pairTheme(int pair);
 
 private:
+    // The music of a story a screen shows as text, where one does.
+    std::optional<std::string> readingMusic() const;
+
     Engine& engine_;
     Audio& audio_;
     uint64_t tap_listener_ = 0;

@@ -27,10 +27,13 @@ struct QuotationMarks {
     int CheckQuotationPostSymbol(std::string_view value) const;
 };
 
-// One line of the page: the sheet row it came from and what it shows.
+// One line of the page: the sheet row it came from and what it shows, and the music its book
+// asks for there (as the novel player plays it: empty for silence, nothing where the sheet has
+// named none yet).
 struct LogLine {
     size_t row = 0;
     std::string text;
+    std::optional<std::string> music = std::nullopt;
 };
 
 // The display name of a speaker key; nothing when the name table has no row for it.

@@ -3,6 +3,7 @@
 #include "content/LocalizeString.h"
 #include "platform/base/Log.h"
 #include "platform/novel/NovelPlayer.h"
+#include "platform/novel/NovelScript.h"
 
 namespace qm {
 
@@ -29,6 +30,8 @@ std::optional<std::vector<LogLine>> LogStoryBooks::linesOf(
         [this, language](std::string_view key) { return player_->content().speakerName(key, language); }, &unknown);
     for (std::string const& key : unknown)
         log::error("Name Not Found: " + key);
+    for (LogLine& line : lines)
+        line.music = musicBefore(sheet, line.row, player_->content(), language);
     if (lines.empty()) {
         missing(book_name, "sheet " + sheet.name + " has no line to show");
         return std::nullopt;

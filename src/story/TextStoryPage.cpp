@@ -48,6 +48,7 @@ Object& TextStoryPage::content() const { return *scroll().content(); }
 void TextStoryPage::ResetLogScreen()
 {
     findParts();
+    music_.clear();
     for (auto const& child : content().children())
         destroy(*child);
 }
@@ -70,8 +71,10 @@ void TextStoryPage::open(Content const& page, std::optional<size_t> at_row)
     findParts();
     ResetLogScreen();
     title_->need<Label>().setText(page.title);
-    for (LogLine const& line : page.lines)
+    for (LogLine const& line : page.lines) {
         addLine(line, page.text_size);
+        music_[line.row] = line.music;
+    }
     Object& end = instantiate(*end_template_, content());
     end.setActive(true);
     end.require<Label>("Text").setText(page.end_label);
@@ -122,6 +125,40 @@ std::optional<size_t> TextStoryPage::topRow() const
             return std::stoul(item->name());
     }
     return std::nullopt;
+}
+
+std::optional<size_t> TextStoryPage::readRow() const
+{
+    if (!scroll_ || !isOpen())
+        return std::nullopt;
+    Object const* view = scroll().viewport();
+    if (!view)
+        return std::nullopt;
+    // The point read runs from the view's top edge, at the page's top, to its bottom edge, at the
+    // page's end, so that the last lines are reached too.
+    float const position = std::clamp(scroll().verticalNormalizedPosition(), 0.f, 1.f);
+    float const point = (1 - position) * (scroll().scrollRange().y + view->size().y);
+    std::optional<size_t> row;
+    auto const& items = content().children();
+    for (auto const& item : items) {
+        if (!shownItem(*item) || item == items.back())
+            continue;
+        float const top = -(item->localPosition().y + (1 - item->rect().pivot.y) * item->size().y);
+        if (top <= point || !row)
+            row = std::stoul(item->name());
+    }
+    return row;
+}
+
+std::optional<std::string> TextStoryPage::readingMusic(std::string const& theme) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    std::optional<size_t> const row = readRow();
+    auto const line = row ? music_.find(*row) : music_.end();
+    if (line == music_.end() || !line->second)
+        return theme;
+    return line->second;
 }
 
 }

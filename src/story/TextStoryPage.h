@@ -5,6 +5,7 @@
 #include "story/LogStory.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ public:
 
     // The sheet row of the first line that shows at the top of the view.
     std::optional<size_t> topRow() const;
+    // The sheet row of the line being read: the one at the view's top edge at the page's top, at
+    // its bottom edge at the page's end, and between them as far down as the page is scrolled.
+    std::optional<size_t> readRow() const;
+    // While the page is open, the music for the line being read: the track its book asks for
+    // there (empty for silence), or `theme` where the book names none.
+    std::optional<std::string> readingMusic(std::string const& theme) const;
 
     ScrollView& scroll() const;
     Object& content() const;
@@ -59,6 +66,7 @@ private:
     ObjectRef scroll_;
     ObjectRef line_template_;
     ObjectRef end_template_;
+    std::map<size_t, std::optional<std::string>> music_;
 };
 
 }

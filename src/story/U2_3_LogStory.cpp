@@ -6,6 +6,7 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/GameController.h"
+#include "core/Soundtrack.h"
 #include "core/ReadingRewardNotice.h"
 #include "platform/base/Log.h"
 #include "story/LogStoryBooks.h"
@@ -28,6 +29,11 @@ U2_3& U2_3_LogStory::screen() const { return object().need<U2_3>(); }
 TextStoryPage& U2_3_LogStory::page() const { return object().require<TextStoryPage>("LogStory"); }
 
 bool U2_3_LogStory::isOpen() const { return page().isOpen(); }
+
+std::optional<std::string> U2_3_LogStory::readingMusic() const
+{
+    return page().readingMusic(Soundtrack::pairTheme(game().select_char_no));
+}
 
 void U2_3_LogStory::hideVolumeParts()
 {

@@ -2,6 +2,7 @@
 
 #include "content/LocalizeString.h"
 #include "content/UpdateText.h"
+#include "core/ReadingMusic.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "story/TextStoryReader.h"
@@ -20,7 +21,8 @@ class U2_3;
 // one page (the page "LogStory" below the screen), whose end button opens the next chapter
 // (the next volume's book past a volume's last) or, after an ending chapter and in debug builds,
 // closes it.
-class U2_3_LogStory : public BehaviourOf<U2_3_LogStory>, public TextStoryReader, public UpdateTextTarget {
+class U2_3_LogStory : public BehaviourOf<U2_3_LogStory>, public TextStoryReader, public ReadingMusic,
+                      public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "U2_3_LogStory";
 
@@ -32,6 +34,7 @@ public:
     void nextLogStory();
     void CloseLogStoryScreen();
     void UpdateText() override;
+    std::optional<std::string> readingMusic() const override;
 
     TextStoryPage& page() const;
     bool isOpen() const;

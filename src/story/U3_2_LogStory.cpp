@@ -5,6 +5,7 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "core/GameController.h"
+#include "core/Soundtrack.h"
 #include "core/ReadingRewardNotice.h"
 #include "core/TopMenu.h"
 #include "platform/base/Log.h"
@@ -44,6 +45,11 @@ void U3_2_LogStory::declare()
 TextStoryPage& U3_2_LogStory::page() const { return object().require("LogStory").need<TextStoryPage>(); }
 
 bool U3_2_LogStory::isOpen() const { return page().isOpen(); }
+
+std::optional<std::string> U3_2_LogStory::readingMusic() const
+{
+    return page().readingMusic(Soundtrack::pairTheme(game().select_char_no));
+}
 
 void U3_2_LogStory::showListParts(bool shown)
 {

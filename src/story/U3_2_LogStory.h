@@ -2,6 +2,7 @@
 
 #include "content/LocalizeString.h"
 #include "content/UpdateText.h"
+#include "core/ReadingMusic.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "story/TextStoryReader.h"
@@ -22,7 +23,8 @@ class TextStoryPage;
 //
 // The side-story screen hands it stories through TextStoryReader (the story id) or
 // startLogStory (number in its pair, id, title).
-class U3_2_LogStory : public BehaviourOf<U3_2_LogStory>, public TextStoryReader, public UpdateTextTarget {
+class U3_2_LogStory : public BehaviourOf<U3_2_LogStory>, public TextStoryReader, public ReadingMusic,
+                      public UpdateTextTarget {
 public:
     static constexpr std::string_view kTypeName = "U3_2_LogStory";
 
@@ -40,6 +42,7 @@ public:
     void nextLogStory();
     void CloseLogStoryScreen();
     void UpdateText() override;
+    std::optional<std::string> readingMusic() const override;
 
     TextStoryPage& page() const;
     bool isOpen() const;

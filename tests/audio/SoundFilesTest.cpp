@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Soundtrack.h"
@@ -107,6 +111,33 @@ TEST(SoundFiles, TheMixerPlaysTheBuiltTracksAndRefusesNamesOutsideTheSounds)
     log::removeSink(sink);
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_TRUE(lines[0].starts_with("Audio: no sound \"Music/../../Novel")) << lines[0];
+}
+
+// The page's music arrives after its first touch: the track asked for before plays once its file
+// is there, without being asked again.
+TEST(SoundFiles, ATrackAskedForBeforeItsFileArrivesPlaysOnceItIsThere)
+{
+    fs::path const root = fs::temp_directory_path() / ("sound-late-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sound/Music");
+    log::setStderrEnabled(false);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        MixerAudio audio(root);
+        ASSERT_TRUE(audio.open());
+        audio.playMusic("home", 0);
+        audio.update();
+        EXPECT_LT(audio.musicPosition(), 0);
+        fs::copy_file(fs::path(QM_BUILD_DIR) / "resources/Sound/Music/home.ogg", root / "Sound/Music/home.ogg");
+        auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (audio.musicPosition() < 0 && std::chrono::steady_clock::now() < give_up) {
+            audio.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_GE(audio.musicPosition(), 0) << "the track that arrived never played";
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    log::setStderrEnabled(true);
+    fs::remove_all(root);
 }
 
 }

@@ -246,6 +246,14 @@ INSTANTIATE_TEST_SUITE_P(Books, ContentCheckFinds, testing::Values(
         std::string const sheet = firstSheet(c.root(), "kashi/kashi_main_001");
         std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Music,waltz_of_nowhere,,,,,,\r\n";
     }, "", "*", "Music names no track of the music folder ('waltz_of_nowhere')", Scope::Books},
+    Case{"VoiceWithoutClip", [](Content& c) {
+        std::string const sheet = firstSheet(c.root(), "kami/god_main_001");
+        std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Voice,,,,,,,\r\n";
+    }, "", "*", "Voice needs a clip name in Arg1", Scope::Books},
+    Case{"VoiceClipOutsideItsFolder", [](Content& c) {
+        std::string const sheet = firstSheet(c.root(), "shitate/tailor_main_001");
+        std::ofstream(c.root() / sheet, std::ios::binary | std::ios::app) << "Voice,../Music/home,,,,,,\r\n";
+    }, "", "*", "Voice names '../Music/home', which is not a clip name", Scope::Books},
     Case{"TextureLabelTwice", [](Content& c) { c.setCell(kTextures, "bg_kashi_kitchen", 0, "bg_kashi_shop"); },
          kTextures, "*", "the texture label bg_kashi_shop is given twice", Scope::Books},
     Case{"TwoDefaultLayers", [](Content& c) { c.setCell(kLayers, "BG_Front", 3, "1"); }, kLayers, "BG_Front",

@@ -147,7 +147,7 @@ TEST_F(NovelPlayerTest, MissingTexturesAndLayersAreReportedWithTheirRow)
         "test/test_book.book, sheet scene, row 3: Ceiling is not contained in layer setting",
         "test/test_book.book, sheet scene, row 3: picture Novel/Texture/Chara/yuzuki_normal not found",
         "test/test_book.book, sheet scene, row 4: unknown command 'Dance' (Background, Sprite, RemoveSprite, FadeOut, "
-        "FadeIn, Wait, Jump, Music); the row is skipped",
+        "FadeIn, Wait, Jump, Music, Voice); the row is skipped",
         "test/test_book.book, sheet scene, row 5: Name Not Found: 誰か",
     };
     EXPECT_EQ(problems, expected);
@@ -342,6 +342,36 @@ TEST_F(NovelPlayerTest, TheBookNamesItsMusicFromItsRowOnAndEveryNewLineTurnsTheP
                                                  "music folder ('waltz_of_nowhere'); the row is skipped"});
     player->endScenario();
     EXPECT_EQ(player->bookMusic(), std::nullopt);
+}
+
+TEST_F(NovelPlayerTest, AVoiceRowSpeaksTheNextLineOnTheVoiceChannelAndTheLineAfterItEndsIt)
+{
+    useBook({{"first", {header(), {"Voice", "yuzuki/morning"}, text("", "one"), text("", "two"), {"Voice", ""},
+                           text("", "three"), {"Voice", "hazuki/../coffee"}, {"Voice", "hazuki/coffee"}, text("", "four"),
+                           {"Voice", "chitose/manuscript"}, text("", "five"), text("", "six")}}});
+    NovelSettings settings = player->settings();
+    settings.volumes.voice = 0.5f;
+    player->setSettings(settings);
+    audio.take();
+    using Heard = std::vector<std::string>;
+    player->jumpToLabel("first");
+    EXPECT_EQ(audio.take(), (Heard{"voice yuzuki/morning", "sound page"}));
+    EXPECT_TRUE(advanceTo("two"));
+    EXPECT_EQ(audio.take(), (Heard{"sound page", "stop voice"}));
+    EXPECT_TRUE(advanceTo("three"));
+    EXPECT_EQ(audio.take(), (Heard{"sound page"})) << "a row without a clip plays nothing";
+    EXPECT_TRUE(advanceTo("four"));
+    EXPECT_EQ(audio.take(), (Heard{"voice hazuki/coffee", "sound page"}));
+    // The next voice replaces the one speaking, and closing the story ends it.
+    EXPECT_TRUE(advanceTo("five"));
+    EXPECT_EQ(audio.take(), (Heard{"voice chitose/manuscript", "sound page"}));
+    player->endScenario();
+    EXPECT_EQ(audio.take(), (Heard{"stop voice"}));
+    EXPECT_EQ(audio.volumes().voice, 0.5f);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+        "test/test_book.book, sheet first, row 4: Voice needs a clip name in Arg1; the row is skipped",
+        "test/test_book.book, sheet first, row 6: Voice names 'hazuki/../coffee', which is not a clip name (parts of a "
+        "path, joined by /); the row is skipped"}));
 }
 
 TEST_F(NovelPlayerTest, TheVolumesAreKeptWithTheSettingsAndAnOlderFileTakesTheDefaults)

@@ -10,7 +10,9 @@
 #include "data/UtilPoint.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/ScrollView.h"
 #include "room/UtilKisekae.h"
+#include "story/TextStoryPage.h"
 #include "story/U3_2_Story.h"
 #include "story/U3_PopUpBuyTan.h"
 
@@ -387,6 +389,11 @@ TEST_F(SideStoryTest, OwnedStoriesAreReadInTheNovelPlayerWithTheAutosaveQuestion
     EXPECT_FALSE(shown("U3_2/Body/List"));
     EXPECT_EQ(harness.require("PopUpLayer").childCount(), 0u);
     EXPECT_EQ(player().label(), "kashi_sub_002");
+    // The page plays the track its book names at the line read: tension at the story's end.
+    EXPECT_EQ(audio().music(), "pair_kashi");
+    harness.require("U3_2/LogStory").need<TextStoryPage>().scroll().setVerticalNormalizedPosition(0);
+    frame();
+    EXPECT_EQ(audio().music(), "tension");
     harness.key(Key::Escape);
     seconds(0.6);
     EXPECT_FALSE(shown("U3_2/LogStory"));

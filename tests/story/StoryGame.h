@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/LoadingScreen.h"
 #include "core/TopMenu.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/headless/Harness.h"
@@ -97,6 +98,8 @@ protected:
     NovelPlayer& player() { return *game().novelPlayer(); }
     StoryLaunch& launch() { return StoryLaunch::of(game()); }
     TopMenu& header() { return game().top_menu->need<TopMenu>(); }
+    // What the game asks its (headless) sound to play.
+    Audio& audio() { return game_->audio(); }
     std::filesystem::path const& dataFolder() const { return folder_; }
 
     // One frame as the program's loop runs it.

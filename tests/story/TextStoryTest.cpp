@@ -110,6 +110,34 @@ TEST_F(TextStoryTest, TheEndButtonChainsIntoTheNextVolumesBookAndAnEndingChapter
     EXPECT_TRUE(shown("TopMenu/SceneTitle/Back"));
 }
 
+TEST_F(TextStoryTest, ThePagePlaysTheTrackItsBookNamesAtTheLineBeingRead)
+{
+    openFirstVolume();
+    readFirstChapter();
+    frame();
+    // Chapter 1 names no track before its detective turns serious, near its end.
+    EXPECT_EQ(audio().music(), "pair_kashi");
+    page().scroll().setVerticalNormalizedPosition(0);
+    frame();
+    EXPECT_EQ(audio().music(), "tension");
+    page().scroll().setVerticalNormalizedPosition(1);
+    frame();
+    EXPECT_EQ(audio().music(), "pair_kashi");
+    // Chapter 2 turns tense before its first line and quiet in the café at its end.
+    tapEnd();
+    ASSERT_EQ(title(), "菓子探偵 第一巻 第二章");
+    frame();
+    EXPECT_EQ(audio().music(), "tension");
+    page().scroll().setVerticalNormalizedPosition(0);
+    frame();
+    EXPECT_EQ(audio().music(), "quiet");
+    // Closed, the volume screen plays the pair's theme again.
+    harness.key(Key::Escape);
+    seconds(0.6);
+    EXPECT_EQ(audio().music(), "pair_kashi");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(TextStoryTest, InDebugBuildsEveryChapterEndsWithCloseBackToTheChapterList)
 {
     game().isDebug = true;

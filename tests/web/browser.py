@@ -151,6 +151,17 @@ class Browser:
     def tree(self):
         return self.run("return Module._qm_tree ? UTF8ToString(Module._qm_tree()) : '';")
 
+    def audio(self):
+        """The page's audio context state ('suspended', 'running', 'none'), the track the game
+        plays and how many seconds of it the page's sound has taken (-1 while none plays)."""
+        state, answer = self.run("""
+            if (!Module._qm_audio) return ['none', 'closed'];
+            return [Module.audioState(), UTF8ToString(Module._qm_audio())];""")
+        if answer == "closed":
+            return state, None, -1.0
+        track, seconds = answer.rsplit(" ", 1)
+        return state, track, float(seconds)
+
     def to_page(self, world):
         """A canvas point (world units, origin at the bottom left) in the page's CSS pixels: the
         canvas is letterboxed inside the canvas element as on the desktop."""

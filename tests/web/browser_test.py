@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser version played as a player plays it on a phone: headless Chromium at 390 x 844
 CSS pixels (device pixel ratio 3) with touch, from the first start through the terms, the home
-screen, a screen and the browser's back, a flick of the pair carousel, to the first lines of a
+screen (whose music plays from the first touch on), a screen and the browser's back, a flick of the pair carousel, to the first lines of a
 chapter; then a reload, which must find the record kept. Each settled state is compared with the
 desktop build's picture of the same state, played by the same steps (--headless --script)."""
 import argparse
@@ -129,7 +129,13 @@ class BrowserPlay(unittest.TestCase):
         b = self.browser
         b.open(self.server.url)
         b.wait_for("the first frame", b.started, timeout=60)
+        # The game asks for its home track at once; the page's music waits for the first touch
+        # (headless Chromium lets the audio context run without one, so its state proves nothing).
+        b.wait_for("the home track to be asked for", lambda: b.audio()[1] == "home", timeout=60)
+        self.assertLessEqual(b.audio()[2], 0.0, "the home track was heard before any touch")
         b.tap(TERMS_TOGGLE)
+        b.wait_for("the home track to play after the first touch",
+                   lambda: b.audio()[0] == "running" and b.audio()[1] == "home" and b.audio()[2] > 0, timeout=30)
         b.tap(TERMS_START)
         b.wait_tappable(GO_MAIN)
         self.assertSamePicture("home.png")

@@ -101,6 +101,12 @@ bool isResourcePath(const std::string& path)
     return path.starts_with("Novel/Texture/");
 }
 
+// The commands checked by their first argument alone.
+bool isPlainCommand(std::string const& command)
+{
+    return command == "RemoveSprite" || command == "Wait" || command == "Jump" || command == "Music" || command == "Voice";
+}
+
 struct SheetFile {
     int order;
     std::string sheet;
@@ -150,8 +156,14 @@ public:
             report("Wait needs a time in seconds in Arg1, not '" + cell(1) + "'");
         else if (command == "Jump" && arg1.empty())
             report("Jump needs a scenario label in Arg1");
-        else if (!fade && command != "RemoveSprite" && command != "Wait" && command != "Jump")
-            report("unknown command '" + command + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump)");
+        // Which tracks and clips there are is the content check's to say (it reads the music folder).
+        else if (command == "Music" && arg1.empty())
+            report("Music needs a track or none in Arg1");
+        else if (command == "Voice" && arg1.empty())
+            report("Voice needs a clip name in Arg1");
+        else if (!fade && !isPlainCommand(command))
+            report("unknown command '" + command
+                + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump, Music, Voice)");
         if (!trimmed(cell(6)).empty() && !isSeconds(trimmed(cell(6))))
             report("Arg6 is the fade time in seconds, not '" + cell(6) + "'");
     }

@@ -4,6 +4,7 @@
 #include "content/TextParse.h"
 #include "content/Util.h"
 #include "platform/novel/NovelContent.h"
+#include "platform/novel/NovelScript.h"
 
 #include <filesystem>
 #include <map>
@@ -101,6 +102,11 @@ void checkSheetRows(Context& context, Sheet const& sheet, std::set<std::string> 
             std::string const track = cell(rows[i], 1);
             if (track != "none" && !novel.hasMusic(track))
                 context.report(sheet.file, lines[i], "Music names no track of the music folder ('" + track + "')");
+            continue;
+        }
+        if (command == "Voice") {
+            if (auto problem = voiceClipProblem(cell(rows[i], 1)))
+                context.report(sheet.file, lines[i], *problem);
             continue;
         }
         if (command != "Background" && command != "Sprite")

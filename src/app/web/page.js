@@ -10,6 +10,37 @@ if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
       stackRestore(Module.quillmereStackFloor);
   });
 
+  // Browsers start a page's audio context suspended and let it run only from inside a player's
+  // gesture. SDL opens its context at start-up; each gesture until it runs resumes it (a
+  // touchstart alone does not count as one on phones: the end of the touch does). The music's
+  // package is fetched then too: nothing could play it before, and the start did not wait for it.
+  var musicAsked = false;
+  function resumeAudio() {
+    if (!musicAsked) {
+      musicAsked = true;
+      var script = document.createElement('script');
+      script.src = 'quillmere-music.js';
+      document.body.appendChild(script);
+    }
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context || context.state === 'running') {
+      if (context)
+        gestures.forEach(function (name) { document.removeEventListener(name, resumeAudio, true); });
+      return;
+    }
+    context.resume();
+  }
+  var gestures = ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    gestures.forEach(function (name) { document.addEventListener(name, resumeAudio, true); });
+  });
+  // The state the browser test waits for: 'running' once the page's sound plays.
+  Module.audioState = function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    return context ? context.state : 'none';
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // ICU reads its break rules from the package file the page carries.

@@ -39,6 +39,11 @@ void Audio::playVoice(std::string_view clip)
         startVoice(std::string(clip));
 }
 
+void Audio::stopVoice()
+{
+    haltVoice();
+}
+
 void Audio::setVolumes(AudioVolumes volumes)
 {
     volumes.clamp();

@@ -36,6 +36,8 @@ public:
     void playSound(std::string_view effect);
     // A voice line replaces the one playing.
     void playVoice(std::string_view clip);
+    // The voice line playing, if any, ends.
+    void stopVoice();
     void setVolumes(AudioVolumes volumes);
     AudioVolumes const& volumes() const { return volumes_; }
     // The app went to the background (or the window lost its focus): everything stops where it
@@ -50,6 +52,7 @@ protected:
     virtual void startMusic(std::string const& track, double fade) = 0;
     virtual void startSound(std::string const& effect) = 0;
     virtual void startVoice(std::string const& clip) = 0;
+    virtual void haltVoice() = 0;
     virtual void applyVolumes(AudioVolumes const& volumes) = 0;
     virtual void applyPause(bool paused) = 0;
 

@@ -7,8 +7,8 @@
 
 namespace qm {
 
-// The sound of the device the game runs on, playing the sounds below `resource_root`; null where
-// the build has no backend for it (the browser's, for now), with a log line.
+// The sound of the device the game runs on (the window's or the page's), playing the sounds below
+// `resource_root`.
 std::unique_ptr<Audio> openDeviceAudio(std::filesystem::path const& resource_root);
 
 }

@@ -1,7 +1,8 @@
 #include "platform/audio/MixerAudio.h"
-#include "platform/audio/DeviceAudio.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,11 +17,16 @@ namespace {
 // Channel 0 is the voice's; effects take any of the others.
 constexpr int kVoiceChannel = 0;
 constexpr int kChannels = 9;
+// How often a track whose file is not there yet is looked for again.
+constexpr Uint64 kLookAgainMilliseconds = 500;
 
 int mixerVolume(float volume, bool muted) { return muted ? 0 : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
 
 int milliseconds(double seconds) { return static_cast<int>(seconds * 1000 + 0.5); }
 
+MixerAudio* g_open = nullptr;
+
+#ifndef __EMSCRIPTEN__
 // ALSA writes every step of a failed device search to stderr; the one line that matters is ours.
 void quietAlsa(char const*, int, char const*, int, char const*, ...) {}
 
@@ -35,6 +41,10 @@ void silenceAlsa()
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(quietAlsa);
 }
+#else
+// The browser's sound has no ALSA behind it.
+void silenceAlsa() {}
+#endif
 
 }
 
@@ -52,6 +62,7 @@ MixerAudio::MixerAudio(std::filesystem::path resource_root) : root_(std::move(re
         return;
     }
     open_ = true;
+    g_open = this;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);
     applyVolumes(volumes());
@@ -61,6 +72,7 @@ MixerAudio::~MixerAudio()
 {
     if (!open_)
         return;
+    g_open = nullptr;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     if (music_)
@@ -110,6 +122,7 @@ void MixerAudio::startMusic(std::string const& track, double fade)
     next_track_ = track;
     next_fade_ = fade;
     switching_ = true;
+    look_again_at_ = 0;
     // Half the fade takes the old track out, half brings the new one in.
     if (Mix_PlayingMusic() && !paused() && fade > 0)
         Mix_FadeOutMusic(milliseconds(fade / 2));
@@ -120,7 +133,7 @@ void MixerAudio::startMusic(std::string const& track, double fade)
 
 void MixerAudio::switchMusic()
 {
-    if (!switching_ || paused() || Mix_PlayingMusic())
+    if (!switching_ || paused() || Mix_PlayingMusic() || SDL_GetTicks64() < look_again_at_)
         return;
     switching_ = false;
     if (music_) {
@@ -130,8 +143,13 @@ void MixerAudio::switchMusic()
     if (next_track_.empty())
         return;
     auto const path = file("Music/" + next_track_);
-    if (!path)
+    if (!path) {
+        // The page's music comes after its first touch: a track asked for before it arrives
+        // plays once it is there.
+        switching_ = true;
+        look_again_at_ = SDL_GetTicks64() + kLookAgainMilliseconds;
         return;
+    }
     music_ = Mix_LoadMUS(path->c_str());
     if (!music_) {
         log::warning("Audio: " + path->string() + " cannot be played: " + Mix_GetError());
@@ -170,6 +188,12 @@ void MixerAudio::startVoice(std::string const& clip)
         Mix_PlayChannel(kVoiceChannel, voice_, 0);
 }
 
+void MixerAudio::haltVoice()
+{
+    if (open_)
+        Mix_HaltChannel(kVoiceChannel);
+}
+
 void MixerAudio::applyVolumes(AudioVolumes const& volumes)
 {
     if (!open_)
@@ -193,9 +217,13 @@ void MixerAudio::applyPause(bool paused)
     }
 }
 
-std::unique_ptr<Audio> openDeviceAudio(std::filesystem::path const& resource_root)
+MixerAudio const* MixerAudio::openOne() { return g_open; }
+
+double MixerAudio::musicPosition() const
 {
-    return std::make_unique<MixerAudio>(resource_root);
+    if (!open_ || !music_ || !Mix_PlayingMusic() || Mix_PausedMusic())
+        return -1;
+    return Mix_GetMusicPosition(music_);
 }
 
 }

@@ -42,6 +42,8 @@ void RecordingAudio::startSound(std::string const& effect) { note("sound " + eff
 
 void RecordingAudio::startVoice(std::string const& clip) { note("voice " + clip); }
 
+void RecordingAudio::haltVoice() { note("stop voice"); }
+
 void RecordingAudio::applyVolumes(AudioVolumes const& volumes)
 {
     note("volumes " + decimal(volumes.music) + " " + decimal(volumes.sound) + " " + decimal(volumes.voice)

@@ -8,7 +8,7 @@
 namespace qm {
 
 // The headless backend: plays nothing and notes what would have played, one line each:
-// "music home 1.0", "sound tap", "voice x", "volumes 0.6 0.8 1.0 muted",
+// "music home 1.0", "sound tap", "voice x", "stop voice", "volumes 0.6 0.8 1.0 muted",
 // "pause", "resume".
 class RecordingAudio final : public Audio {
 public:
@@ -20,6 +20,7 @@ protected:
     void startMusic(std::string const& track, double fade) override;
     void startSound(std::string const& effect) override;
     void startVoice(std::string const& clip) override;
+    void haltVoice() override;
     void applyVolumes(AudioVolumes const& volumes) override;
     void applyPause(bool paused) override;
 

@@ -375,6 +375,7 @@ void NovelPlayer::finish()
     typewriter_->clear();
     game_->setActive(false);
     auto_ = skip_ = false;
+    endVoice();
     refreshButtons();
     prefs_.flush();
     releasePictures();
@@ -440,6 +441,7 @@ void NovelPlayer::execute(novel::Step const& step)
                        next_row_ = 1;
                    },
                    [](novel::Music const&) {},  // read where it is asked for (bookMusic)
+                   [&](novel::Voice const& s) { playVoice(s.clip); },
                    [&](novel::Clear const&) {
                        typewriter_->clear();
                        name_tag_->setActive(false);
@@ -481,6 +483,7 @@ void NovelPlayer::showLine(novel::Text const& text, bool again)
         menu_thumbnail_.reset();
         if (!run_to_end_ && !skip_)
             playSound("page");
+        voiceNextLine();
     }
     if (again || run_to_end_ || prefs_.settings().text_speed <= 0 || (skip_ && skips(line_was_read_)))
         typewriter_->revealAll();

@@ -262,6 +262,11 @@ private:
     void refreshButtons();
     TexturePtr captureThumbnail();
     void playSound(std::string_view effect) const;
+    // A Voice row's clip, on the voice channel, for the line that comes next.
+    void playVoice(std::string const& clip);
+    // A new line is shown: the voice of the line before it ends.
+    void voiceNextLine();
+    void endVoice();
 
     Engine& engine_;
     LayoutLoader& layouts_;
@@ -307,6 +312,7 @@ private:
     bool auto_ = false;
     bool skip_ = false;
     bool run_to_end_ = false;
+    enum class Voice { None, Asked, Speaking } voice_ = Voice::None;
     std::string speaker_key_;
     std::string speaker_;
     std::deque<NovelBacklogEntry> backlog_;

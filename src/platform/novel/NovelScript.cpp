@@ -1,8 +1,10 @@
 #include "platform/novel/NovelScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/media/Resources.h"
 #include "platform/novel/NovelText.h"
 
 namespace qm {
@@ -185,9 +187,42 @@ novel::Step readRow(BookRow const& row, NovelContent const& content, NovelLangua
         }
         return novel::Music{std::move(track)};
     }
+    if (command == "Voice") {
+        std::string clip = reader.cell(1);
+        if (auto problem = voiceClipProblem(clip)) {
+            report(*problem + "; the row is skipped");
+            return novel::Skip{};
+        }
+        return novel::Voice{std::move(clip)};
+    }
     report("unknown command '" + command
-        + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump, Music); the row is skipped");
+        + "' (Background, Sprite, RemoveSprite, FadeOut, FadeIn, Wait, Jump, Music, Voice); the row is skipped");
     return novel::Skip{};
+}
+
+std::optional<std::string> musicBefore(BookSheet const& sheet, size_t end, NovelContent const& content,
+    NovelLanguage language)
+{
+    std::optional<std::string> music;
+    auto const quiet = [](std::string const&) {};
+    for (size_t row = 1; row < std::min(end, sheet.rows.size()); ++row) {
+        BookRow const& cells = sheet.rows[row];
+        if (cells.empty() || cells[0].find("Music") == std::string::npos)
+            continue;
+        novel::Step const step = readRow(cells, content, language, quiet);
+        if (auto const* asked = std::get_if<novel::Music>(&step))
+            music = asked->track;
+    }
+    return music;
+}
+
+std::optional<std::string> voiceClipProblem(std::string_view clip)
+{
+    if (clip.empty())
+        return "Voice needs a clip name in Arg1";
+    if (!isSafeResourcePath("Sound/Voice/" + std::string(clip)))
+        return "Voice names '" + std::string(clip) + "', which is not a clip name (parts of a path, joined by /)";
+    return std::nullopt;
 }
 
 }

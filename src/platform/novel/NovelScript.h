@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/gfx/Geometry.h"
@@ -24,6 +26,7 @@ namespace qm {
 //   Wait        1 seconds
 //   Jump        1 label: goes on with that label's first row
 //   Music       1 track (a score of the music folder) or "none": the story's music from here
+//   Voice       1 clip (Sound/Voice/<clip>): spoken over the next line, ended by the line after
 namespace novel {
 
 struct Skip {};
@@ -64,8 +67,11 @@ struct Clear {};
 struct Music {
     std::string track;  // empty: silence
 };
+struct Voice {
+    std::string clip;
+};
 
-using Step = std::variant<Skip, Text, Background, Sprite, RemoveSprite, Fade, Wait, Jump, Clear, Music>;
+using Step = std::variant<Skip, Text, Background, Sprite, RemoveSprite, Fade, Wait, Jump, Clear, Music, Voice>;
 
 }
 
@@ -74,5 +80,14 @@ using Step = std::variant<Skip, Text, Background, Sprite, RemoveSprite, Fade, Wa
 // the row is then skipped or done without the missing part.
 novel::Step readRow(BookRow const& row, NovelContent const& content, NovelLanguage language,
     std::function<void(std::string const&)> const& report);
+
+// The music asked for where row `end` of a sheet plays: the track of the last Music row before
+// it (empty for "none"); nullopt when no row before it names one. Bad Music rows are passed over.
+std::optional<std::string> musicBefore(BookSheet const& sheet, size_t end, NovelContent const& content,
+    NovelLanguage language);
+
+// What is wrong with the clip a Voice row names, in the words writers see; nothing when it is a
+// clip name (parts of a resource path below Sound/Voice, without ".ogg").
+std::optional<std::string> voiceClipProblem(std::string_view clip);
 
 }

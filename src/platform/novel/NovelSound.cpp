@@ -1,9 +1,6 @@
 // What the player asks of the game's sound: the page sound of every new line, the volumes of
-// the reading preferences, and the music its scenario names.
+// the reading preferences, the music its scenario names and the voice of its lines.
 #include "platform/novel/NovelPlayer.h"
-
-#include <algorithm>
-#include <variant>
 
 #include "platform/audio/Audio.h"
 #include "platform/novel/NovelScript.h"
@@ -27,19 +24,32 @@ std::optional<std::string> NovelPlayer::bookMusic() const
 {
     if (!running_)
         return std::nullopt;
-    std::optional<std::string> music;
-    // Problems of these rows were reported when they were played.
-    auto const quiet = [](std::string const&) {};
-    size_t const end = std::min(next_row_, sheet_.rows.size());
-    for (size_t row = 1; row < end; ++row) {
-        BookRow const& cells = sheet_.rows[row];
-        if (cells.empty() || cells[0].find("Music") == std::string::npos)
-            continue;
-        novel::Step const step = readRow(cells, content_, language_, quiet);
-        if (auto const* asked = std::get_if<novel::Music>(&step))
-            music = asked->track;
+    return musicBefore(sheet_, next_row_, content_, language_);
+}
+
+void NovelPlayer::playVoice(std::string const& clip)
+{
+    if (!config_.audio || run_to_end_ || skip_)
+        return;
+    config_.audio->playVoice(clip);
+    voice_ = Voice::Asked;
+}
+
+void NovelPlayer::voiceNextLine()
+{
+    // A voice speaks the line after its row; the line after that ends it.
+    if (voice_ == Voice::Asked) {
+        voice_ = Voice::Speaking;
+        return;
     }
-    return music;
+    endVoice();
+}
+
+void NovelPlayer::endVoice()
+{
+    if (voice_ != Voice::None && config_.audio)
+        config_.audio->stopVoice();
+    voice_ = Voice::None;
 }
 
 }
