@@ -25,7 +25,9 @@ sources=(
   icu=72.1-3+deb12u1
   sqlite3=3.40.1-2+deb12u2
 )
-key=$({ printf '%s\n' "${sources[@]}"; cat "$root/cmake/web-deps/CMakeLists.txt" "$0"; emcc --version | head -n 1; } |
+# sed reads the whole version text: head would stop reading, and emcc's broken pipe would end
+# this script (pipefail).
+key=$({ printf '%s\n' "${sources[@]}"; cat "$root/cmake/web-deps/CMakeLists.txt" "$0"; emcc --version | sed -n 1p; } |
   sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -f "$prefix/done" ]; then
