@@ -16,6 +16,9 @@ if [ "${QM_SANITIZE:-0}" = 1 ]; then
   # some machines and not others. tests/sanitizers/ shows it.
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # The kill loops look for lost data, which the ordinary pass does with its thirty kills each;
+  # here a few kills are enough to run their code under the sanitizers, at a fraction of the time.
+  export QM_KILLS="${QM_KILLS:-6}"
 fi
 cd "${QM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee ctest.log | grep -E -v '^ *([0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)' || true
