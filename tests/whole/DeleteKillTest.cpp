@@ -15,15 +15,7 @@ constexpr int kDeleted = 2;
 
 // From the title of a returning player: the room's favourites, the third one deleted after the
 // question; then the bookmark list from the common menu, the first bookmark deleted alike.
-constexpr char const* kDeletes = R"(await U20/Bg/Start
-tap U20/Bg/Start
-await U1/Pages/Viewport/Content/Menu/GoRoom
-tap U1/Pages/Viewport/Content/Menu/GoRoom
-await U5_1/Charas/Chara1
-tap U5_1/Charas/Chara1
-await U5_2/Menu/Handle
-tap U5_2/Menu/Handle
-await U5_2/Menu/Okini
+std::string const kDeletes = std::string(kIntoTheFirstRoomsMenu) + R"(await U5_2/Menu/Okini
 tap U5_2/Menu/Okini
 await PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 tap PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame

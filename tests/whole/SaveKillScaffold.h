@@ -42,6 +42,17 @@ inline constexpr BookmarkStory kSideStoryBookmark{"kashi_sub_001", {1, 2, 1, 0}}
 inline constexpr BookmarkStory kChapterBookmark{"kashi_main_001", {1, 1, 1, 1}};
 inline constexpr std::array<int32_t, 4> kNoBookmarkRow{-1, -1, -1, -1};
 
+// The steps from a returning player's title to the first character's room with its menu open.
+inline constexpr char const* kIntoTheFirstRoomsMenu = R"(await U20/Bg/Start
+tap U20/Bg/Start
+await U1/Pages/Viewport/Content/Menu/GoRoom
+tap U1/Pages/Viewport/Content/Menu/GoRoom
+await U5_1/Charas/Chara1
+tap U5_1/Charas/Chara1
+await U5_2/Menu/Handle
+tap U5_2/Menu/Handle
+)";
+
 class SaveKillFixture : public KillTest {
 protected:
     std::filesystem::path bookmark() const { return profile() / "novel" / "save_2.json"; }

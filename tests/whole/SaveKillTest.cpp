@@ -16,15 +16,7 @@ constexpr int kOverwritten = 2;
 // From the title of a returning player: the room's camera with every favourite slot used, the
 // third slot overwritten; then the first chapter, a bookmark put into the first slot, which held
 // a side story.
-constexpr char const* kSaves = R"(await U20/Bg/Start
-tap U20/Bg/Start
-await U1/Pages/Viewport/Content/Menu/GoRoom
-tap U1/Pages/Viewport/Content/Menu/GoRoom
-await U5_1/Charas/Chara1
-tap U5_1/Charas/Chara1
-await U5_2/Menu/Handle
-tap U5_2/Menu/Handle
-await U5_2/Menu/Syasin
+std::string const kSaves = std::string(kIntoTheFirstRoomsMenu) + R"(await U5_2/Menu/Syasin
 tap U5_2/Menu/Syasin
 await PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
 tap PopUpLayer/U5_2_2/Bg/List/Viewport/Content/2/Frame
